@@ -1,0 +1,33 @@
+# make run   installs what is missing, builds and starts the game in a window
+# make test  the same set-up, then builds and runs every test, once as it is
+#            and once under AddressSanitizer and UndefinedBehaviorSanitizer
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: setup build build-sanitize run test test-main test-sanitize clean
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+
+build-sanitize: setup
+	cmake -S . -B build-sanitize $(CMAKE_FLAGS) -DSHOOTZ_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+
+run: build
+	./build/spronglehopper
+
+test-main: build
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-sanitize: build-sanitize
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+test: test-main test-sanitize
+
+clean:
+	rm -rf build build-sanitize

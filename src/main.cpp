@@ -1,0 +1,20 @@
+// Spronglehopper Shootz: opens the window and runs the game.
+#include <cstdio>
+
+#include "flow/driver.h"
+#include "presentation/errors.h"
+#include "presentation/sdl/sdl_platform.h"
+
+int main() {
+    auto host = shootz::createSdlPlatform();
+    if (!host) return 1;
+    shootz::installPlatform(host.get());
+    try {
+        shootz::runGame();
+    } catch (const shootz::ProgramEnded& end) {
+        return end.status;
+    } catch (const shootz::IllegalFunctionCall& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

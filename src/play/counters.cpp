@@ -1,0 +1,7 @@
+#include "play/counters.h"
+
+namespace shootz {
+
+PlayCounters playCounters;
+
+}  // namespace shootz

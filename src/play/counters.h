@@ -1,0 +1,14 @@
+#pragma once
+// Counts kept for the test runners: how much play has happened.
+#include <cstdint>
+
+namespace shootz {
+
+struct PlayCounters {
+    std::int64_t mainLoopPasses = 0;
+    std::int64_t movementSteps = 0;
+};
+
+extern PlayCounters playCounters;
+
+}  // namespace shootz

@@ -1,0 +1,36 @@
+#pragma once
+// The headless host: the game's machine without a window. Its clock is the
+// pacing model's clock alone (plus the waits), so a run is deterministic and
+// takes milliseconds. A test or a runner script looks in through the hooks.
+#include <cstdint>
+#include <functional>
+
+#include "presentation/platform.h"
+
+namespace shootz {
+
+class HeadlessPlatform : public Platform {
+public:
+    // `clockAtStart`: what the time of day reads at program start, in
+    // seconds since midnight.
+    explicit HeadlessPlatform(double clockAtStart = 0) : clockAtStart_(clockAtStart) {}
+
+    void clockAdvanced(std::int64_t& modelNs) override;
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    double secondsSinceMidnight(std::int64_t modelNs) override;
+    void checkpoint() override;
+    void shutdown() override;
+
+    // Called whenever the clock has moved on, with the new time.
+    std::function<void(std::int64_t modelNs)> onTime;
+    // Called at the program's checkpoints (a screen entered, readLine waiting).
+    std::function<void()> onCheckpoint;
+
+    bool shutDown() const { return shutDown_; }
+
+private:
+    double clockAtStart_;
+    bool shutDown_ = false;
+};
+
+}  // namespace shootz

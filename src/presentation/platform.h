@@ -1,0 +1,39 @@
+#pragma once
+// The host the presentation layer runs on: the real window (sdl/) or the
+// headless test machine (headless/). The game never sees it; the presentation
+// operations call it to let time pass and to show what they drew.
+#include <cstdint>
+
+namespace shootz {
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // The model clock has moved on to `modelNs` by charged work. A real-time
+    // host sleeps while the model is ahead of the real clock (and may move
+    // `modelNs` forward when the real clock ran far ahead); the headless host
+    // runs whatever its script has due by then.
+    virtual void clockAdvanced(std::int64_t& modelNs) = 0;
+
+    // The program waits (for a key, for the sound queue) until `untilNs` on
+    // the model clock or until something arrives, whichever is first. The host
+    // moves `modelNs` on, to at most `untilNs`, and may return early.
+    virtual void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) = 0;
+
+    // Seconds since midnight, with the fraction, at model time `modelNs`.
+    virtual double secondsSinceMidnight(std::int64_t modelNs) = 0;
+
+    // The game's flow reached a point worth looking at (a screen was entered,
+    // readLine began to wait). The headless host checks its script's `until`.
+    virtual void checkpoint() {}
+
+    // endProgram: stop the sound and give the display back.
+    virtual void shutdown() {}
+};
+
+// The host in use. Installed once by the entry point (or a test fixture).
+Platform& platform();
+void installPlatform(Platform* host);
+
+}  // namespace shootz

@@ -1,0 +1,16 @@
+#include "presentation/presentation.h"
+
+#include "presentation/pacing.h"
+
+namespace shootz {
+
+void resetPresentation() {
+    resetModelClock();
+    resetScreen();
+    resetTimer();
+    clearTypeAhead();
+    setRandomState(0);
+    stopAllSound();
+}
+
+}  // namespace shootz

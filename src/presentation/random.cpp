@@ -1,0 +1,36 @@
+#include "presentation/random.h"
+
+#include <bit>
+#include <cmath>
+
+#include "presentation/errors.h"
+#include "presentation/pacing.h"
+
+namespace shootz {
+
+namespace {
+constexpr std::uint32_t Multiplier = 16598013;
+constexpr std::uint32_t Increment = 12820163;
+constexpr std::uint32_t Mask = 0xFFFFFF;
+std::uint32_t state = 0;
+}  // namespace
+
+float randomFraction() {
+    state = static_cast<std::uint32_t>((std::uint64_t{state} * Multiplier + Increment) & Mask);
+    finishOperation();
+    return static_cast<float>(state) / 16777216.0f;
+}
+
+void seedRandom(double number) {
+    if (!std::isfinite(number)) illegalFunctionCall();
+    auto bits = std::bit_cast<std::uint64_t>(number);
+    auto top = static_cast<std::uint32_t>(bits >> 48);
+    auto next = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
+    state = (((top ^ next) & 0xFFFF) << 8) | (state & 0xFF);
+    finishOperation();
+}
+
+std::uint32_t randomState() { return state; }
+void setRandomState(std::uint32_t newState) { state = newState & Mask; }
+
+}  // namespace shootz

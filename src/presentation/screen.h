@@ -1,0 +1,77 @@
+#pragma once
+// The screen: its two modes, the default palette, the state the display
+// keeps, and the pixels. Text operations are in text.h, drawing in
+// primitives.h, turtle strings in turtle.h.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace shootz {
+
+enum class ScreenMode { MODE_640X480_16, MODE_320X200_256 };
+
+struct PaletteEntry {
+    std::uint8_t red, green, blue;  // 6-bit levels, 0..63
+};
+
+// The standard VGA default palette, loaded at every mode switch.
+extern const std::array<PaletteEntry, 256> DefaultPalette;
+
+struct ScreenState {
+    ScreenMode mode = ScreenMode::MODE_320X200_256;
+    bool graphicsActive = false;  // false before the first setScreenMode and after endProgram
+    int foregroundColour = 15;
+    int penColour = 15;
+    int textRow = 1;
+    int textColumn = 1;
+    std::int16_t cursorX = 0;
+    std::int16_t cursorY = 0;
+    int cursorFractionX = 128;
+    int cursorFractionY = 128;
+    int scrollTop = 1;
+    int scrollBottom = 24;
+    // Turtle settings: scale 0 means unscaled; the angle is off until TA sets it.
+    int turtleScale = 0;
+    bool turtleAngleSet = false;
+    int turtleAngle = 0;
+    float turnCos = 1.0f;         // c = cos(angle)
+    float turnSinOverAspect = 0;  // p = sin(angle) / aspect
+    float turnSinByAspect = 0;    // q = -sin(angle) * aspect
+};
+
+struct ModeGeometry {
+    int width, height;
+    int columns, rows;
+    int cellHeight;
+    int colours;
+    int aspectNumerator;  // aspect ratio = aspectNumerator / 256
+};
+
+ModeGeometry geometryOf(ScreenMode mode);
+
+ScreenState& screenState();
+const ModeGeometry& currentGeometry();
+
+// The picture: one palette index a pixel, rows top to bottom.
+const std::vector<std::uint8_t>& screenPixels();
+std::vector<std::uint8_t>& mutableScreenPixels();
+std::uint8_t pixelAt(int x, int y);  // 0 outside the screen
+
+// Writes one pixel if it lies on the screen and counts it as work.
+void writePixel(int x, int y, int colour);
+
+// Fails with "Illegal function call" unless a graphics mode is in force.
+void requireGraphicsMode();
+
+// Rounds a real argument to an integer, halves to even; outside the
+// 16-bit range it is an illegal function call.
+int roundArgument(double value);
+
+void setScreenMode(ScreenMode mode);
+void clearScreen();
+void setColour(double colour);
+
+// Back to the state before the first mode switch (program start, endProgram).
+void resetScreen();
+
+}  // namespace shootz

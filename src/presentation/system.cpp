@@ -1,0 +1,26 @@
+#include "presentation/system.h"
+
+#include <cmath>
+
+#include "presentation/errors.h"
+#include "presentation/pacing.h"
+#include "presentation/platform.h"
+#include "presentation/screen.h"
+#include "presentation/sound.h"
+
+namespace shootz {
+
+float clockSeconds() {
+    double seconds = platform().secondsSinceMidnight(modelNanoseconds());
+    finishOperation();
+    return static_cast<float>(std::floor(seconds * 100.0) / 100.0);
+}
+
+void endProgram() {
+    stopAllSound();
+    platform().shutdown();
+    resetScreen();
+    throw ProgramEnded{0};
+}
+
+}  // namespace shootz

@@ -1,0 +1,231 @@
+#include "presentation/text.h"
+
+#include <cmath>
+#include <cstring>
+#include <regex>
+#include <vector>
+
+#include "presentation/errors.h"
+#include "presentation/font.h"
+#include "presentation/keyboard.h"
+#include "presentation/number_format.h"
+#include "presentation/pacing.h"
+#include "presentation/platform.h"
+#include "presentation/screen.h"
+
+namespace shootz {
+
+namespace {
+
+bool readLineWaiting = false;
+
+const std::uint8_t* glyphRows(std::uint8_t code) {
+    return currentGeometry().cellHeight == 16 ? Font8x16[code] : Font8x8[code];
+}
+
+// Moves the scroll window up one text row and blanks its bottom row.
+void scrollWindow() {
+    const ModeGeometry& g = currentGeometry();
+    ScreenState& s = screenState();
+    std::size_t rowBytes = static_cast<std::size_t>(g.width) * g.cellHeight;
+    std::uint8_t* top = mutableScreenPixels().data() + (s.scrollTop - 1) * rowBytes;
+    std::size_t windowRows = static_cast<std::size_t>(s.scrollBottom - s.scrollTop + 1);
+    std::memmove(top, top + rowBytes, (windowRows - 1) * rowBytes);
+    std::memset(top + (windowRows - 1) * rowBytes, 0, rowBytes);
+    pendingWork().scrolledBytes += static_cast<std::int64_t>(windowRows * rowBytes);
+}
+
+// A line end: column 1 of the next row, scrolling at the window's bottom.
+// Returns whether the window scrolled.
+bool lineEnd() {
+    ScreenState& s = screenState();
+    s.textColumn = 1;
+    if (s.textRow == s.scrollBottom || s.textRow > s.scrollBottom) {
+        // The last row lies outside the window; a line end there scrolls the
+        // window and carries on at its bottom row.
+        scrollWindow();
+        s.textRow = s.scrollBottom;
+        return true;
+    }
+    ++s.textRow;
+    return false;
+}
+
+void putCharacter(std::uint8_t code) {
+    ScreenState& s = screenState();
+    if (s.textColumn > currentGeometry().columns) lineEnd();
+    drawCharacterCell(s.textRow, s.textColumn, code, s.foregroundColour);
+    ++s.textColumn;
+}
+
+void printFitted(const std::string& text, bool endLine) {
+    ScreenState& s = screenState();
+    int room = currentGeometry().columns - (s.textColumn - 1);
+    if (s.textColumn != 1 && static_cast<int>(text.size()) > room) lineEnd();
+    for (char c : text) putCharacter(static_cast<std::uint8_t>(c));
+    if (endLine) lineEnd();
+}
+
+// The input cursor mark: a bar along the bottom of the cell, drawn over the
+// cell and taken away again with the cell's pixels restored.
+class CursorMark {
+public:
+    void show() {
+        const ModeGeometry& g = currentGeometry();
+        ScreenState& s = screenState();
+        if (s.textColumn > g.columns) return;
+        row_ = s.textRow;
+        column_ = s.textColumn;
+        int x0 = 8 * (column_ - 1);
+        int y0 = g.cellHeight * (row_ - 1);
+        int barTop = g.cellHeight == 16 ? 13 : 7;
+        saved_.clear();
+        for (int y = barTop; y < barTop + (g.cellHeight == 16 ? 2 : 1); ++y)
+            for (int x = 0; x < 8; ++x) {
+                saved_.push_back(pixelAt(x0 + x, y0 + y));
+                writePixel(x0 + x, y0 + y, s.foregroundColour);
+            }
+        barTop_ = barTop;
+        shown_ = true;
+    }
+    void hide() {
+        if (!shown_) return;
+        const ModeGeometry& g = currentGeometry();
+        int x0 = 8 * (column_ - 1);
+        int y0 = g.cellHeight * (row_ - 1);
+        std::size_t i = 0;
+        for (int y = barTop_; i < saved_.size(); ++y)
+            for (int x = 0; x < 8; ++x) writePixel(x0 + x, y0 + y, saved_[i++]);
+        shown_ = false;
+    }
+
+private:
+    bool shown_ = false;
+    int row_ = 1, column_ = 1, barTop_ = 7;
+    std::vector<std::uint8_t> saved_;
+};
+
+enum class NumberCheck { Valid, NotANumber, Overflow };
+
+NumberCheck parseNumber(const std::string& line, std::int16_t& number) {
+    static const std::regex form(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)?\s*$)");
+    std::smatch match;
+    if (!std::regex_match(line, match, form)) return NumberCheck::NotANumber;
+    if (!match[1].matched) {
+        number = 0;
+        return NumberCheck::Valid;
+    }
+    std::string literal = match[1].str();
+    for (char& c : literal)
+        if (c == 'd' || c == 'D') c = 'e';
+    double value = std::nearbyint(std::strtod(literal.c_str(), nullptr));
+    if (!(value >= -32768.0 && value <= 32767.0)) return NumberCheck::Overflow;
+    number = static_cast<std::int16_t>(value);
+    return NumberCheck::Valid;
+}
+
+// One typed line, up to Enter, drawn and editable as it is typed.
+std::string collectLine() {
+    ScreenState& s = screenState();
+    std::string line;
+    struct Cell {
+        int row, column;
+    };
+    std::vector<Cell> cells;  // where each typed character stands
+    CursorMark mark;
+    mark.show();
+    finishOperation();
+    for (;;) {
+        std::string key = takeKeystroke();
+        if (key.empty()) {
+            readLineWaiting = true;
+            platform().checkpoint();
+            idleUntil(modelNanoseconds() + 1'000'000);
+            readLineWaiting = false;
+            continue;
+        }
+        std::uint8_t code = static_cast<std::uint8_t>(key[0]);
+        if (key.size() != 1) continue;  // extended keys do not edit the line
+        if (code == 13) {
+            mark.hide();
+            lineEnd();
+            finishOperation();
+            return line;
+        }
+        if (code == 8) {
+            if (line.empty()) continue;
+            mark.hide();
+            line.pop_back();
+            Cell cell = cells.back();
+            cells.pop_back();
+            if (cell.row >= 1) drawCharacterCell(cell.row, cell.column, ' ', s.foregroundColour);
+            s.textRow = cell.row >= 1 ? cell.row : s.scrollTop;
+            s.textColumn = cell.row >= 1 ? cell.column : 1;
+            mark.show();
+            finishOperation();
+            continue;
+        }
+        if (code < 32 || code == 127 || line.size() >= LongestTypedLine) continue;
+        mark.hide();
+        if (s.textColumn > currentGeometry().columns && lineEnd())
+            for (Cell& c : cells) --c.row;
+        cells.push_back({s.textRow, s.textColumn});
+        putCharacter(code);
+        line += static_cast<char>(code);
+        mark.show();
+        finishOperation();
+    }
+}
+
+}  // namespace
+
+void drawCharacterCell(int row, int column, std::uint8_t code, int colour) {
+    const ModeGeometry& g = currentGeometry();
+    const std::uint8_t* rows = glyphRows(code);
+    int x0 = 8 * (column - 1);
+    int y0 = g.cellHeight * (row - 1);
+    for (int y = 0; y < g.cellHeight; ++y)
+        for (int x = 0; x < 8; ++x) writePixel(x0 + x, y0 + y, (rows[y] & (0x80 >> x)) ? colour : 0);
+    ++pendingWork().glyphs;
+}
+
+void moveTextCursor(double row, double column) {
+    requireGraphicsMode();
+    int r = roundArgument(row);
+    int c = roundArgument(column);
+    const ModeGeometry& g = currentGeometry();
+    if (r < 1 || r > g.rows || c < 1 || c > g.columns) illegalFunctionCall();
+    screenState().textRow = r;
+    screenState().textColumn = c;
+    finishOperation();
+}
+
+void printText(const std::string& text, bool endLine) {
+    requireGraphicsMode();
+    printFitted(text, endLine);
+    finishOperation();
+}
+
+void printNumber(float number, bool endLine) {
+    requireGraphicsMode();
+    printFitted(formatNumber(number), endLine);
+    finishOperation();
+}
+
+TypedLine readLine(LineKind kind) {
+    requireGraphicsMode();
+    TypedLine result;
+    for (;;) {
+        result.text = collectLine();
+        if (kind == LineKind::Text) return result;
+        NumberCheck check = parseNumber(result.text, result.number);
+        if (check == NumberCheck::Valid) return result;
+        if (check == NumberCheck::Overflow) printFitted("Overflow", true);
+        printFitted("Redo from start", true);
+        finishOperation();
+    }
+}
+
+bool waitingInReadLine() { return readLineWaiting; }
+
+}  // namespace shootz

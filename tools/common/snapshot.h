@@ -1,0 +1,28 @@
+#pragma once
+// What the runners write: the screen as a PNG, the state as JSON, the sound log as CSV.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace shootz::tools {
+
+// The screen at native size as RGB, each 6-bit level as round(level * 255 / 63).
+std::vector<std::uint8_t> screenRgb();
+
+// Writes the screen to `path` as a PNG; throws std::runtime_error on failure.
+void writeScreenPng(const std::string& path);
+
+// Reads a PNG as RGB (for comparing with golden images); throws on failure.
+std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height);
+
+nlohmann::json screenStateJson();
+
+// The game's records, calibration and counters, under their own names.
+nlohmann::json gameStateJson();
+
+void writeJson(const std::string& path, const nlohmann::json& value);
+void writeSoundCsv(const std::string& path);
+
+}  // namespace shootz::tools

@@ -1,0 +1,190 @@
+#include "headless/game_script.h"
+
+#include <cstdio>
+#include <iostream>
+#include <map>
+
+#include "common/snapshot.h"
+#include "flow/driver.h"
+#include "presentation/pacing.h"
+#include "presentation/presentation.h"
+
+namespace shootz::tools {
+
+namespace {
+
+// The script ran out while the program was still going.
+struct ScriptFinished {};
+// An `until` did not come true in time.
+struct UntilTimedOut {
+    const ScriptLine* line;
+};
+
+const std::map<std::string, std::string> NamedKeys = {
+    {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace}, {"space", " "},
+    {"up", KeyUp},       {"down", KeyDown}, {"left", KeyLeft},           {"right", KeyRight},
+};
+
+const char* const Conditions[] = {
+    "readLine",       "ended",        "calibrateSpeed",     "showTitle",          "runMenu",
+    "startRound",     "runMainLoopPass", "playerHit",       "playerTwoWinsMatch", "playerOneWinsMatch",
+    "winTournament",  "askPlayAgain", "showCredits",
+};
+
+std::string keystrokeFor(const ScriptLine& line, const Token& token) {
+    if (token.kind == Token::Kind::Word) {
+        auto named = NamedKeys.find(token.value);
+        if (named != NamedKeys.end()) return named->second;
+        if (token.value.size() == 1) return token.value;
+    }
+    throw ScriptError{line.number, "not a key: " + token.value};
+}
+
+std::int64_t millisecondsToNs(double ms) { return static_cast<std::int64_t>(ms * 1e6 + 0.5); }
+
+}  // namespace
+
+void GameScript::load(const std::string& path, const std::string& outDir) {
+    outDir_ = outDir;
+    lines_ = readScript(path);
+    for (const ScriptLine& line : lines_) {
+        const std::string& c = line.command;
+        if (c == "wait") {
+            expectArguments(line, 1);
+            if (numberArgument(line, 0) < 0) throw ScriptError{line.number, "wait needs a time of 0 or more"};
+        } else if (c == "key") {
+            if (line.arguments.empty()) throw ScriptError{line.number, "key needs at least one key"};
+            for (const Token& t : line.arguments) keystrokeFor(line, t);
+        } else if (c == "type") {
+        } else if (c == "snap" || c == "state") {
+            expectArguments(line, 1);
+            wordArgument(line, 0);
+        } else if (c == "until") {
+            expectArguments(line, 2);
+            std::string what = wordArgument(line, 0);
+            bool known = false;
+            for (const char* name : Conditions) known = known || what == name;
+            if (!known) throw ScriptError{line.number, "cannot wait for: " + what};
+            if (numberArgument(line, 1) < 0) throw ScriptError{line.number, "until needs a time of 0 or more"};
+        } else {
+            throw ScriptError{line.number, "unknown command: " + c};
+        }
+    }
+}
+
+std::string GameScript::outPath(const std::string& name, const char* extension) const {
+    return outDir_ + "/" + name + extension;
+}
+
+bool GameScript::conditionHolds(const std::string& what) const {
+    if (what == "ended") return ended_;
+    if (ended_) return false;
+    if (what == "readLine") return waitingInReadLine();
+    return what == screenName(currentScreen());
+}
+
+void GameScript::execute(const ScriptLine& line) {
+    const std::string& c = line.command;
+    if (c == "wait") {
+        waitUntilNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, 0));
+    } else if (c == "key") {
+        if (!ended_)
+            for (const Token& t : line.arguments) typeKeystroke(keystrokeFor(line, t));
+    } else if (c == "type") {
+        if (!ended_)
+            for (char ch : line.rest) typeKeystroke(std::string(1, ch));
+    } else if (c == "snap") {
+        writeScreenPng(outPath(wordArgument(line, 0), ".png"));
+    } else if (c == "state") {
+        writeJson(outPath(wordArgument(line, 0), ".json"), gameStateJson());
+    } else if (c == "until") {
+        until_ = &line;
+        untilDeadlineNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, 1));
+    }
+}
+
+void GameScript::advance() {
+    if (inAdvance_) return;  // writing a snapshot charges no time, but be safe
+    inAdvance_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inAdvance_};
+    std::int64_t now = modelNanoseconds();
+    for (;;) {
+        if (waitUntilNs_) {
+            if (now < *waitUntilNs_) return;
+            waitUntilNs_.reset();
+        }
+        if (until_) {
+            if (!conditionHolds(wordArgument(*until_, 0))) {
+                if (now >= untilDeadlineNs_) throw UntilTimedOut{until_};
+                return;
+            }
+            until_ = nullptr;
+        }
+        if (next_ >= lines_.size()) throw ScriptFinished{};
+        execute(lines_[next_++]);
+    }
+}
+
+void GameScript::finishAfterEnd() {
+    // The program is over: the clock stands still, so waits pass at once and
+    // only `until ended` can come true.
+    waitUntilNs_.reset();
+    if (until_ && !conditionHolds(wordArgument(*until_, 0))) throw UntilTimedOut{until_};
+    until_ = nullptr;
+    while (next_ < lines_.size()) {
+        const ScriptLine& line = lines_[next_++];
+        execute(line);
+        waitUntilNs_.reset();
+        if (until_ && !conditionHolds(wordArgument(*until_, 0))) throw UntilTimedOut{until_};
+        until_ = nullptr;
+    }
+}
+
+int GameScript::run(HeadlessPlatform& host, bool realtime) {
+    (void)realtime;  // paced by the real clock: see the real-time host
+    installPlatform(&host);
+    resetPresentation();
+    host.onTime = [this](std::int64_t) { advance(); };
+    host.onCheckpoint = [this] { advance(); };
+    auto report = [&](const char* how, int status) {
+        writeSoundCsv(outPath("sound", ".csv"));
+        double ms = static_cast<double>(modelNanoseconds()) / 1e6;
+        if (status >= 0)
+            std::printf("%s %d %.3f\n", how, status, ms);
+        else
+            std::printf("%s %.3f\n", how, ms);
+    };
+    try {
+        try {
+            advance();
+            runGame();
+        } catch (const ProgramEnded& end) {
+            ended_ = true;
+            host.onTime = nullptr;
+            host.onCheckpoint = nullptr;
+            finishAfterEnd();
+            report("ended", end.status);
+            return 0;
+        }
+    } catch (const ScriptFinished&) {
+        report("stopped", -1);
+        return 0;
+    } catch (const UntilTimedOut& timeout) {
+        std::cerr << "line " << timeout.line->number << ": " << timeout.line->text << ": did not happen in time\n";
+        report("stopped", -1);
+        return 3;
+    } catch (const IllegalFunctionCall& error) {
+        std::cerr << error.what() << "\n";
+        writeSoundCsv(outPath("sound", ".csv"));
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace shootz::tools
