@@ -6,6 +6,8 @@
 
 namespace shootz {
 
+class SoundDevice;  // sound_device.h
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -30,6 +32,10 @@ public:
 
     // endProgram: stop the sound and give the display back.
     virtual void shutdown() {}
+
+    // The audio output, or null: then the sound queue plays on the model
+    // clock, silently (headless, or no audio device).
+    virtual SoundDevice* soundDevice() { return nullptr; }
 };
 
 // The host in use. Installed once by the entry point (or a test fixture).

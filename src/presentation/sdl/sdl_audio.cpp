@@ -1,0 +1,7 @@
+#include "presentation/sdl/sdl_audio.h"
+
+namespace shootz {
+
+std::unique_ptr<SoundDevice> openSdlAudio() { return nullptr; }
+
+}  // namespace shootz
