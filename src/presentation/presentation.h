@@ -9,6 +9,7 @@
 #include "presentation/system.h"
 #include "presentation/text.h"
 #include "presentation/timer.h"
+#include "presentation/turtle.h"
 
 namespace shootz {
 
