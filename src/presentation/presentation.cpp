@@ -10,7 +10,7 @@ void resetPresentation() {
     resetTimer();
     clearTypeAhead();
     setRandomState(0);
-    stopAllSound();
+    resetSound();
 }
 
 }  // namespace shootz

@@ -1,27 +1,19 @@
 #pragma once
 // Music strings and tones, played from a background queue.
+#include "presentation/music.h"
+#include "presentation/sound_queue.h"
 
 namespace shootz {
+
+// A tone of `frequency` Hz (0 or 37..32767) for `duration` clock ticks of
+// 1/18.2065 s. Waits while the queue is busy, queues the tone and returns at
+// once. A duration of 0 stops all sound instead.
+void playTone(double frequency, double duration);
 
 // Stops the sound and empties the queue.
 void stopAllSound();
 
-}  // namespace shootz
-
-#include <cstdint>
-#include <vector>
-
-namespace shootz {
-
-// One sound as it was queued, for the test runners' sound.csv.
-struct SoundLogEntry {
-    std::int64_t startTick = 0;  // the sound tick at which it started
-    int frequency = 0;
-    int ticks = 0;
-    bool isNote = false;
-};
-
-// Every sound queued since program start, in order.
-const std::vector<SoundLogEntry>& soundLog();
+// No sound, nothing logged, the music settings of program start (tests).
+void resetSound();
 
 }  // namespace shootz

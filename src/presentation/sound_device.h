@@ -1,11 +1,26 @@
 #pragma once
-// An audio output that plays the sound queue by its own sample clock.
+// An audio output that plays the sound queue by its own sample clock. It takes
+// the sound tick by tick from the queue (soundAtTick) on its own thread; the
+// program's waits on the queue then follow this clock instead of the model
+// clock.
+#include <cstdint>
 
 namespace shootz {
 
 class SoundDevice {
 public:
     virtual ~SoundDevice() = default;
+
+    // The sound tick the output's clock stands at now. Sounds queued from
+    // the next tick on are still ahead of what it has taken from the queue.
+    // Called with the sound queue locked (lockSoundQueue). The output takes
+    // sound from the queue only under that lock, and its clock never falls
+    // behind what it has taken.
+    virtual std::int64_t soundTickNow() = 0;
+
+    // Nanoseconds until the output's clock reaches `tick`, by the time it
+    // keeps between two takes (0 when it is there). Also called locked.
+    virtual std::int64_t nanosecondsUntilTick(std::int64_t tick) = 0;
 };
 
 }  // namespace shootz

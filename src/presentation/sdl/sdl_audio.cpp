@@ -1,7 +1,156 @@
 #include "presentation/sdl/sdl_audio.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "presentation/clock.h"
+#include "presentation/sound_queue.h"
+
 namespace shootz {
 
-std::unique_ptr<SoundDevice> openSdlAudio() { return nullptr; }
+namespace {
+
+constexpr float Volume = 0.2f;           // of full scale: moderate
+constexpr double RampSeconds = 0.0005;   // fade in and out, against clicks
+constexpr double HighestAudible = 0.45;  // of the sample rate; above it stays silent
+
+// The correction that turns the naive step at phase 0 into a band-limited one.
+double polyBlep(double phase, double increment) {
+    if (phase < increment) {
+        double t = phase / increment;
+        return t + t - t * t - 1.0;
+    }
+    if (phase > 1.0 - increment) {
+        double t = (phase - 1.0) / increment;
+        return t * t + t + t + 1.0;
+    }
+    return 0.0;
+}
+
+// One square-wave voice. Its phase runs on across entries, so a change of
+// frequency keeps the wave whole; going to or from silence it fades.
+struct SquareVoice {
+    double phase = 0;
+    double increment = 0;  // cycles a sample of the tone sounding or fading out
+    double gain = 0;
+
+    void render(float* out, std::int64_t count, int frequency, int rate) {
+        double target = 0;
+        if (frequency > 0 && frequency < HighestAudible * rate) {
+            increment = static_cast<double>(frequency) / rate;
+            target = 1;
+        }
+        const double step = 1.0 / (RampSeconds * rate);
+        for (std::int64_t i = 0; i < count; ++i) {
+            if (gain == 0 && target == 0) {
+                out[i] = 0;
+                continue;
+            }
+            double half = phase + 0.5 >= 1.0 ? phase - 0.5 : phase + 0.5;
+            double value = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, increment) - polyBlep(half, increment);
+            out[i] = static_cast<float>(value * gain) * Volume;
+            phase += increment;
+            if (phase >= 1.0) phase -= 1.0;
+            gain = target > gain ? std::min(target, gain + step) : std::max(target, gain - step);
+        }
+    }
+};
+
+class SdlAudio : public SoundDevice {
+public:
+    ~SdlAudio() override {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        initialised_ = true;
+        SDL_AudioSpec wanted{};
+        wanted.freq = AudioSampleRate;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = AudioBufferSamples;
+        wanted.callback = &SdlAudio::fill;
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0) return false;
+        rate_ = obtained.freq;
+        bufferSamples_ = obtained.samples;
+        takenAt_ = std::chrono::steady_clock::now();
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
+    std::int64_t soundTickNow() override { return tickOfSample(static_cast<std::int64_t>(std::floor(position()))); }
+
+    std::int64_t nanosecondsUntilTick(std::int64_t tick) override {
+        double samples = static_cast<double>(firstSampleOfTick(tick)) - position();
+        return samples <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(samples * 1e9 / rate_));
+    }
+
+private:
+    // The output's clock, in samples: what it has taken from the queue, run
+    // on by the time since, up to the buffer it is going to take next. So
+    // sounds are queued just ahead of the next take and join up without gaps.
+    double position() const {
+        double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - takenAt_).count();
+        return static_cast<double>(samplesTaken_) + std::min(since * rate_, static_cast<double>(bufferSamples_));
+    }
+
+    std::int64_t tickOfSample(std::int64_t sample) const {
+        return sample * TimerChipHz / (CountsPerSoundTick * rate_);
+    }
+    std::int64_t firstSampleOfTick(std::int64_t tick) const {
+        std::int64_t perTick = CountsPerSoundTick * rate_;
+        return (tick * perTick + TimerChipHz - 1) / TimerChipHz;
+    }
+
+    static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
+        static_cast<SdlAudio*>(self)->take(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    }
+
+    // On the audio thread: the next buffer, entry by entry, with each entry's
+    // edges on the samples where its ticks begin and end.
+    void take(float* out, int count) {
+        auto lock = lockSoundQueue();
+        std::int64_t first = samplesTaken_;
+        std::int64_t end = first + count;
+        std::int64_t lastTick = tickOfSample(end - 1);
+        for (std::int64_t sample = first; sample < end;) {
+            SoundSpan span = soundAtTick(tickOfSample(sample));
+            std::int64_t until = span.untilTick > lastTick ? end : firstSampleOfTick(span.untilTick);
+            voice_.render(out + (sample - first), until - sample, span.frequency, rate_);
+            sample = until;
+        }
+        samplesTaken_ = end;
+        takenAt_ = std::chrono::steady_clock::now();
+    }
+
+    bool initialised_ = false;
+    SDL_AudioDeviceID device_ = 0;
+    int rate_ = AudioSampleRate;
+    int bufferSamples_ = AudioBufferSamples;
+    SquareVoice voice_;  // the audio thread's alone
+    // Guarded by the sound queue's lock.
+    std::int64_t samplesTaken_ = 0;
+    std::chrono::steady_clock::time_point takenAt_;
+};
+
+}  // namespace
+
+std::unique_ptr<SoundDevice> openSdlAudio() {
+    auto audio = std::make_unique<SdlAudio>();
+    if (!audio->open()) {
+        std::fprintf(stderr, "No audio output (%s): the game is silent\n", SDL_GetError());
+        return nullptr;
+    }
+    return audio;
+}
 
 }  // namespace shootz

@@ -6,7 +6,14 @@
 
 namespace shootz {
 
-// Opens the audio device; without one prints one line on stderr and returns null.
+// 48000 samples a second in buffers of 5 ms, so a tone starts within a few
+// milliseconds of its call.
+inline constexpr int AudioSampleRate = 48000;
+inline constexpr int AudioBufferSamples = 240;
+
+// Opens the audio device and starts it; without one prints one line on
+// stderr and returns null (the queue then keeps time on the model clock).
+// Closing it (destroying it) stops the output.
 std::unique_ptr<SoundDevice> openSdlAudio();
 
 }  // namespace shootz
