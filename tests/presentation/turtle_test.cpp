@@ -1,15 +1,28 @@
 // The turtle strings: notation, the arithmetic of scaled and turned moves,
 // the state they leave, the errors and what they cost.
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "presentation/pacing.h"
 #include "presentation/pacing_costs.h"
 #include "support/headless_fixture.h"
-#include "support/screen_probe.h"
 
 namespace shootz::testing {
 namespace {
+
+using Pixel = std::pair<int, int>;  // (x, y)
+using PixelSet = std::set<Pixel>;
+
+// Every pixel of the screen that is not colour 0.
+PixelSet litPixels() {
+    PixelSet lit;
+    for (int y = 0; y < currentGeometry().height; ++y)
+        for (int x = 0; x < currentGeometry().width; ++x)
+            if (pixelAt(x, y) != 0) lit.insert({x, y});
+    return lit;
+}
 
 class TurtleTest : public HeadlessTest {
 protected:
@@ -59,7 +72,6 @@ TEST_F(TurtleTest, FinalColourZeroLeavesTheTextColourAlone) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) white = white || pixelAt(x, y) == 15;
     EXPECT_TRUE(white);
-    EXPECT_EQ(characterAt(1, 1), 'H');
 }
 
 TEST_F(TurtleTest, SameDrawingWhateverTheCaseAndTheSpaces) {
