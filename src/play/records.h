@@ -103,10 +103,21 @@ inline constexpr int TrampolineOriginY = 155;
 inline constexpr std::array<int, 2> HouseOriginX = {30, 285};
 inline constexpr int HouseOriginY = 18;
 inline constexpr std::array<int, 2> ShotStartX = {40, 281};
-inline constexpr std::array<int, 2> FanOriginX = {34, 289};
-inline constexpr int ShotStep = 4;  // +4 for player 1's shots, -4 for player 2's
+inline constexpr std::array<int, 2> RecoilSpriteOriginX = {34, 289};
+inline constexpr int RecoilSpriteOffsetY = 8;  // height - 8 for an up shot, height + 8 for a down shot
+inline constexpr std::array<int, 2> ShotStep = {+4, -4};  // x change of a shot per movement step
 inline constexpr int PlayerOneShotLeavesAtX = 315;  // x >= 315
 inline constexpr int PlayerTwoShotLeavesAtX = 5;    // x <= 5
+// The black box that wipes a leaving shot: x from..to, y - 2 .. y + 2.
+inline constexpr std::array<int, 2> ShotWipeLeftX = {312, 3};
+inline constexpr std::array<int, 2> ShotWipeRightX = {318, 7};
+inline constexpr int ShotWipeHalfHeight = 2;
+// The window in which the other player's shot hits this shooter; every bound
+// is strict: left < x < right and height - above < y < height + below.
+inline constexpr std::array<int, 2> HitWindowLeftX = {30, 286};
+inline constexpr std::array<int, 2> HitWindowRightX = {36, 293};
+inline constexpr int HitWindowAbove = 6;
+inline constexpr int HitWindowBelow = 8;
 inline constexpr std::array<int, 2> ActionSquaresX = {20, 280};  // first square; the second is 6 further
 inline constexpr int ActionSquaresTop = 170;
 inline constexpr int ActionSquaresBottom = 175;
@@ -117,11 +128,13 @@ inline constexpr int ArenaLeft = 5;
 inline constexpr int ArenaTop = 5;
 inline constexpr int ArenaRight = 315;
 inline constexpr int ArenaBottom = 160;
+inline constexpr int ArenaFrameColour = 15;
 
 inline constexpr float BounceHeight = 150;   // height >= 150: turn upwards
 inline constexpr float TurnHeight = 19;      // height <= 19: turn downwards at the top
 inline constexpr float RestartHeight = 20;   // height after the turn at the top
 inline constexpr float FullActions = 2;      // actions after the turn at the top
+inline constexpr float StartActions = 2;
 inline constexpr float StartSpeed = 2;
 inline constexpr float SlowestSpeed = 1;
 inline constexpr float FastestSpeed = 3;
@@ -132,5 +145,13 @@ inline constexpr float RequestLock = -1000;
 inline constexpr int BurstSteps = 80;
 inline constexpr int BurstToneFrequency = 40;
 inline constexpr float BurstToneTicks = 0.1f;
+inline constexpr int BurstSpeckRadius = 1;
+inline constexpr int BurstSpeckColour = 4;  // a chance of 1 in 3; colour 0 otherwise
+inline constexpr int BurstSpeckColourChance = 3;
+// Centres of the specks: x from..to, y from height - above to height + below.
+inline constexpr std::array<int, 2> BurstSpeckLeftX = {20, 290};
+inline constexpr std::array<int, 2> BurstSpeckRightX = {36, 306};
+inline constexpr std::array<int, 2> BurstSpeckAbove = {5, 6};
+inline constexpr std::array<int, 2> BurstSpeckBelow = {6, 5};
 
 }  // namespace shootz

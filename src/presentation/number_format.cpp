@@ -4,9 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "presentation/errors.h"
+
 namespace shootz {
 
 std::string formatNumber(float value) {
+    // An infinity or a NaN has no printed form: no game value ever is one.
+    if (!std::isfinite(value)) illegalFunctionCall();
     std::string sign = std::signbit(value) && value != 0.0f ? "-" : " ";
     double magnitude = std::fabs(static_cast<double>(value));
     if (magnitude == 0.0) return " 0 ";

@@ -138,10 +138,13 @@ std::string collectLine() {
     for (;;) {
         std::string key = takeKeystroke();
         if (key.empty()) {
-            readLineWaiting = true;
+            // The flag must drop even when a host hook stops the program here.
+            struct Waiting {
+                Waiting() { readLineWaiting = true; }
+                ~Waiting() { readLineWaiting = false; }
+            } waiting;
             platform().checkpoint();
             idleUntil(modelNanoseconds() + 1'000'000);
-            readLineWaiting = false;
             continue;
         }
         std::uint8_t code = static_cast<std::uint8_t>(key[0]);
@@ -167,8 +170,11 @@ std::string collectLine() {
         }
         if (code < 32 || code == 127 || line.size() >= LongestTypedLine) continue;
         mark.hide();
+        // A wrap that scrolls moves the typed cells of the window up with it;
+        // cells on the last row stay, as that row never scrolls.
         if (s.textColumn > currentGeometry().columns && lineEnd())
-            for (Cell& c : cells) --c.row;
+            for (Cell& c : cells)
+                if (c.row <= s.scrollBottom) --c.row;
         cells.push_back({s.textRow, s.textColumn});
         putCharacter(code);
         line += static_cast<char>(code);

@@ -2,6 +2,8 @@
 // A fresh presentation layer on the headless host for each test.
 #include <gtest/gtest.h>
 
+#include "flow/calibration.h"
+#include "play/counters.h"
 #include "play/records.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/presentation.h"
@@ -14,6 +16,8 @@ protected:
         installPlatform(&host);
         resetPresentation();
         resetGameState();
+        calibrationCount = 0;
+        playCounters = PlayCounters{};
     }
     void TearDown() override { installPlatform(nullptr); }
 

@@ -15,10 +15,24 @@ std::vector<Token> tokenize(const std::string& text, int lineNumber) {
         if (std::isspace(static_cast<unsigned char>(text[i]))) {
             ++i;
         } else if (text[i] == '"') {
-            std::size_t end = text.find('"', i + 1);
-            if (end == std::string::npos) throw ScriptError{lineNumber, "unterminated text"};
-            tokens.push_back({Token::Kind::Text, text.substr(i + 1, end - i - 1)});
-            i = end + 1;
+            std::string value;
+            std::size_t j = i + 1;
+            for (; j < text.size() && text[j] != '"'; ++j) {
+                if (text[j] != '\\' || j + 1 >= text.size()) {
+                    value += text[j];
+                } else if (text[j + 1] == '"' || text[j + 1] == '\\') {
+                    value += text[++j];
+                } else if (text[j + 1] == 'x' && j + 3 < text.size() && std::isxdigit(static_cast<unsigned char>(text[j + 2])) &&
+                           std::isxdigit(static_cast<unsigned char>(text[j + 3]))) {
+                    value += static_cast<char>(std::stoi(text.substr(j + 2, 2), nullptr, 16));
+                    j += 3;
+                } else {
+                    value += text[j];
+                }
+            }
+            if (j >= text.size()) throw ScriptError{lineNumber, "unterminated text"};
+            tokens.push_back({Token::Kind::Text, value});
+            i = j + 1;
         } else {
             std::size_t end = i;
             while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
@@ -32,6 +46,10 @@ std::vector<Token> tokenize(const std::string& text, int lineNumber) {
 std::string stripComment(const std::string& text) {
     bool inText = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (inText && text[i] == '\\') {
+            ++i;  // an escaped character never ends the text
+            continue;
+        }
         if (text[i] == '"') inText = !inText;
         if (text[i] == '#' && !inText) return text.substr(0, i);
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Script files of the runners: one command a line, `#` starts a comment,
-// words separated by spaces, texts in double quotes.
+// words separated by spaces, texts in double quotes. In a text, \xHH is the
+// character with that code (the game's arrows: \x18 \x19 \x1b), \" a
+// double quote and \\ a backslash.
 #include <string>
 #include <vector>
 

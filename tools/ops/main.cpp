@@ -5,8 +5,10 @@
 //
 // Besides the operations: `wait MS`, `key NAME...`, `type TEXT`, `snap NAME`,
 // `state NAME`. `randomFraction` (and other operations with a result) print
-// it on standard output. An error stops the run with the operation's message
-// and the script line, exit status 1; a script that cannot be read gives 2.
+// it on standard output. The timer event is delivered between lines, its
+// handler printing `timer`. An error of an operation stops the run with its
+// message and the script line, exit status 1; a script that cannot be read
+// or has a line it cannot run (unknown name, wrong arguments) gives 2.
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -35,6 +37,10 @@ nlohmann::json opsStateJson() {
             {"screenState", screenStateJson()},
             {"randomState", randomState()},
             {"keystrokesWaiting", keystrokesWaiting()}};
+}
+
+bool knownCommand(const std::string& c) {
+    return c == "wait" || c == "key" || c == "type" || c == "snap" || c == "state" || findOperation(c);
 }
 
 void runLine(const ScriptLine& line, const std::string& outDir) {
@@ -90,6 +96,8 @@ int main(int argc, char** argv) {
     std::vector<ScriptLine> lines;
     try {
         lines = readScript(scriptPath);
+        for (const ScriptLine& line : lines)
+            if (!knownCommand(line.command)) throw ScriptError{line.number, "unknown operation: " + line.command};
     } catch (const ScriptError& e) {
         std::cerr << scriptPath << ":" << e.line << ": " << e.message << "\n";
         return 2;
@@ -113,6 +121,7 @@ int main(int argc, char** argv) {
         for (const ScriptLine& line : lines) {
             current = &line;
             runLine(line, outDir);
+            deliverTimerEvent();  // a step boundary
         }
     } catch (const ProgramEnded& end) {
         writeSoundCsv(outDir + "/sound.csv");
@@ -122,7 +131,10 @@ int main(int argc, char** argv) {
     } catch (const NoKeysLeft&) {
         return fail("readLine waits for keys the script never types");
     } catch (const ScriptError& error) {
-        return fail(error.message);
+        std::fflush(stdout);
+        std::cerr << scriptPath << ":" << error.line << ": " << error.message << "\n";
+        writeSoundCsv(outDir + "/sound.csv");
+        return 2;
     } catch (const std::exception& error) {
         return fail(error.what());
     }

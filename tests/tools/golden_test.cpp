@@ -1,0 +1,92 @@
+// Pictures made through the runners, compared pixel for pixel with the
+// golden images in tests/data/golden. SHOOTZ_UPDATE_GOLDEN=1 writes them
+// afresh (look at them before committing); a mismatch leaves the picture
+// beside the golden as NAME.png.actual.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/snapshot.h"
+
+namespace shootz::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("shootz-golden-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs `program` on `script`, which snaps `name`, and compares the picture.
+    void expectGolden(const std::string& program, const std::string& script, const std::string& name) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string command = "'" + program + "' --out '" + dir.string() + "' '" + (dir / "script.txt").string() + "' >/dev/null";
+        int raw = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
+        fs::path made = dir / (name + ".png");
+        fs::path golden = fs::path(SHOOTZ_TEST_DATA) / "golden" / (name + ".png");
+        const char* update = std::getenv("SHOOTZ_UPDATE_GOLDEN");
+        if (update && std::string(update) == "1") fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; make it with SHOOTZ_UPDATE_GOLDEN=1";
+
+        int madeWidth = 0, madeHeight = 0, goldenWidth = 0, goldenHeight = 0;
+        std::vector<std::uint8_t> picture = tools::readPngRgb(made.string(), madeWidth, madeHeight);
+        std::vector<std::uint8_t> expected = tools::readPngRgb(golden.string(), goldenWidth, goldenHeight);
+        EXPECT_EQ(madeWidth, goldenWidth);
+        EXPECT_EQ(madeHeight, goldenHeight);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < std::min(picture.size(), expected.size()); ++i) differing += picture[i] != expected[i];
+        EXPECT_EQ(picture.size(), expected.size());
+        EXPECT_EQ(differing, 0u) << "bytes differ from " << golden;
+        if (HasFailure()) fs::copy_file(made, golden.string() + ".actual", fs::copy_options::overwrite_existing);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(GoldenTest, TheCalibrationScreenAsTheTitleTakesOver) {
+    expectGolden(SHOOTZ_HEADLESS_RUNNER, "until showTitle 3000\nsnap calibration\n", "calibration");
+}
+
+TEST_F(GoldenTest, PrimitivesAndTextInTheGameScreen) {
+    const std::string script = R"(setScreenMode MODE_320X200_256
+drawLine 0 0 4 1 15
+drawLine 0 3 8 4 14
+drawLine 134 119 140 80 6
+drawLine 300 150 340 230 12
+drawCircle 10 20 1 4
+drawCircle 40 20 8 14
+drawCircle 316 10 12 9
+drawBox 60 10 90 30 5
+fillBox 100 10 120 30 3
+fillBox 125 12.5 135 27.5 -1
+setColour 10
+plotPoint 2.5 40
+moveTextCursor 8 1
+printText "Spronglehopper" end
+printNumber -12 stay
+printNumber 0.5 stay
+printNumber 10000000 end
+moveTextCursor 14 12
+printText "\x11/\x10 to change No. of rounds to win" end
+moveTextCursor 25 30
+printText "row 25" stay
+snap primitives
+)";
+    expectGolden(SHOOTZ_OPS_RUNNER, script, "primitives");
+}
+
+}  // namespace
+}  // namespace shootz::testing

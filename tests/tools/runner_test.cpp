@@ -1,0 +1,186 @@
+// The two runners as programs: command lines, scripts, exit statuses, and
+// what they write.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace shootz::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// A fresh directory for each test, where the scripts and the output go.
+class RunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("shootz-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    static std::string slurp(const fs::path& path) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    RunResult run(const std::string& program, const std::string& arguments) const {
+        std::string command = "cd '" + dir.string() + "' && '" + program + "' " + arguments + " >stdout.txt 2>stderr.txt";
+        int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = slurp(dir / "stdout.txt");
+        result.err = slurp(dir / "stderr.txt");
+        return result;
+    }
+    RunResult game(const std::string& script, const std::string& options = "") const {
+        return run(SHOOTZ_HEADLESS_RUNNER, options + " " + write("script.txt", script));
+    }
+    RunResult ops(const std::string& script) const { return run(SHOOTZ_OPS_RUNNER, write("ops.txt", script)); }
+    nlohmann::json json(const std::string& name) const { return nlohmann::json::parse(slurp(dir / name)); }
+
+    fs::path dir;
+};
+
+TEST_F(RunnerTest, EscDuringTheCalibrationEndsTheProgram) {
+    RunResult r = game("key esc\nuntil ended 2000\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("ended 0 ", 0), 0u) << r.out;
+    EXPECT_EQ(slurp(dir / "sound.csv"), "startTick,frequency,ticks,isNote\n");
+}
+
+TEST_F(RunnerTest, TheCalibrationCountsTheSameOnEveryRun) {
+    const std::string script = "until showTitle 3000\nstate calibrated\n";
+    ASSERT_EQ(game(script).status, 0);
+    nlohmann::json first = json("calibrated.json");
+    ASSERT_EQ(game(script).status, 0);
+    nlohmann::json second = json("calibrated.json");
+
+    double count = first["calibrationCount"];
+    EXPECT_GE(count, 70);
+    EXPECT_LE(count, 90);
+    EXPECT_EQ(second["calibrationCount"], first["calibrationCount"]);
+    EXPECT_EQ(second["virtualMs"], first["virtualMs"]);
+    EXPECT_EQ(first["screen"], "showTitle");
+    EXPECT_EQ(first["settings"]["frameDivisor"], count / 2);
+    EXPECT_EQ(first["screenState"]["mode"], "MODE_320X200_256");
+    EXPECT_EQ(first["screenState"]["foregroundColour"], 2);
+    EXPECT_EQ(first["counters"]["mainLoopPasses"], 0);
+}
+
+TEST_F(RunnerTest, TheStateHoldsTheRecordsUnderTheirOwnNamesAllZero) {
+    ASSERT_EQ(game("state start\n").status, 0);
+    nlohmann::json s = json("start.json");
+    for (const char* field : {"frameDivisor", "soundMuted", "roundsToWin", "matchBackground"})
+        EXPECT_EQ(s["settings"][field], 0) << field;
+    for (const char* field : {"roundNumber", "stageBackground", "opponentNumber", "tournamentStage", "opponentRank"})
+        EXPECT_EQ(s["match"][field], 0) << field;
+    const char* roundFields[] = {"passCounter", "backgroundOffRequest", "dodgeWaitShot1", "dodgeWaitShot2", "fireWait",
+                                 "dodgeRoll", "fireRoll", "p1ShotAlert", "idleMoveOdds", "idleMoveRoll", "moveChoice",
+                                 "idleFireRoll", "reactRoll", "driftX", "driftY", "scatterX1", "scatterY1",
+                                 "scatterX2", "scatterY2", "scatterRoll", "waveColour", "sunRadius", "driftRoll",
+                                 "sparkColour", "burstX", "burstY", "burstColour", "burstRoll", "effectStep"};
+    for (const char* field : roundFields) EXPECT_EQ(s["round"][field], 0) << field;
+    EXPECT_EQ(s["round"]["lastKey"], "");
+    ASSERT_EQ(s["round"]["shooters"].size(), 2u);
+    for (const auto& shooter : s["round"]["shooters"]) {
+        for (const char* field : {"height", "speed", "actions", "verticalRequest", "fireRequest", "score"})
+            EXPECT_EQ(shooter[field], 0) << field;
+        ASSERT_EQ(shooter["shots"].size(), 2u);
+        EXPECT_EQ(shooter["shots"][1]["x"], 0);
+    }
+}
+
+TEST_F(RunnerTest, BadCommandLinesAndScriptsAreStatusTwo) {
+    EXPECT_EQ(run(SHOOTZ_HEADLESS_RUNNER, "").status, 2);
+    EXPECT_EQ(run(SHOOTZ_HEADLESS_RUNNER, "--clock noon " + write("s.txt", "wait 1\n")).status, 2);
+    EXPECT_EQ(run(SHOOTZ_HEADLESS_RUNNER, "--bogus " + write("s.txt", "wait 1\n")).status, 2);
+    EXPECT_EQ(run(SHOOTZ_HEADLESS_RUNNER, "missing-script.txt").status, 2);
+
+    RunResult r = game("# a comment\nwait 10\njump 3\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(":3:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("jump"), std::string::npos) << r.err;
+    EXPECT_EQ(game("key lefty\n").status, 2);
+    EXPECT_EQ(game("until runTheRound 100\n").status, 2);
+
+    EXPECT_EQ(run(SHOOTZ_OPS_RUNNER, "").status, 2);
+    RunResult o = ops("setScreenMode MODE_320X200_256\nplotPoint 1 1\ndrawSpiral 3\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(":3:"), std::string::npos) << o.err;
+    EXPECT_EQ(ops("setScreenMode MODE_1024X768\n").status, 2);
+    EXPECT_EQ(ops("drawLine 0 0 4\n").status, 2);
+}
+
+TEST_F(RunnerTest, AnUntilThatRunsOutIsStatusThree) {
+    RunResult r = game("until readLine 200\n");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.rfind("stopped ", 0), 0u) << r.out;
+}
+
+TEST_F(RunnerTest, AScriptThatRunsOutStopsTheRun) {
+    RunResult r = game("wait 250\n");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.out.rfind("stopped ", 0), 0u) << r.out;
+    // The script looks in between operations: the wait ends with the first
+    // one that reaches 250 ms (a scroll of the count takes about 17 ms).
+    double ms = std::stod(r.out.substr(8));
+    EXPECT_GE(ms, 250);
+    EXPECT_LT(ms, 280);
+}
+
+TEST_F(RunnerTest, AnIllegalFunctionCallIsStatusOneWithItsLine) {
+    RunResult r = ops("setScreenMode MODE_640X480_16\nsetColour 15\nsetColour 16\nsetColour 1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Illegal function call"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("setColour 16"), std::string::npos) << r.err;
+}
+
+TEST_F(RunnerTest, OpsPrintsRandomFractionsAndOtherResults) {
+    RunResult r = ops("randomFraction\nrandomFraction\nseedRandom 1\nrandomFraction\n"
+                "key up a\npollKey\npollKey\npollKey\n"
+                "setScreenMode MODE_320X200_256\ntype 12\nkey enter\nreadLine number\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    // 12820163 and 6000250 over 2^24; the seed puts 3FF0 above the low byte
+    // 7A of 6000250: 0x3FF07A * 16598013 + 12820163 = 7746901 mod 2^24.
+    EXPECT_EQ(r.out, "0.764141262\n0.35764277\n0.461751282\n0 72\n97\n\n12\n");
+}
+
+TEST_F(RunnerTest, OpsDeliversTheTimerOnceBetweenLines) {
+    RunResult r = ops("startSecondTimer 1\nwait 900\nwait 200\nwait 5000\nwait 5000\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "timer\n");
+}
+
+TEST_F(RunnerTest, EndProgramInAnOpsScriptIsStatusZero) {
+    RunResult r = ops("setScreenMode MODE_320X200_256\nendProgram\nsetColour 99\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
+}  // namespace
+}  // namespace shootz::testing
