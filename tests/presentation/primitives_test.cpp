@@ -172,6 +172,20 @@ TEST_F(PrimitivesTest, ClippingKeepsOnlyThePixelsOnTheScreen) {
     EXPECT_EQ(litPixels().count({0, 199}), 1u);
 }
 
+TEST_F(PrimitivesTest, ClippedLinesKeepTheUnclippedPixelsThatAreOnTheScreen) {
+    unsigned seed = 12345;
+    auto next = [&seed](int low, int high) {
+        seed = seed * 1103515245u + 12345u;
+        return low + static_cast<int>((seed >> 8) % static_cast<unsigned>(high - low + 1));
+    };
+    for (int i = 0; i < 300; ++i) {
+        int x1 = next(-400, 700), y1 = next(-300, 500), x2 = next(-400, 700), y2 = next(-300, 500);
+        clearScreen();
+        drawLine(x1, y1, x2, y2, 15);
+        ASSERT_EQ(litPixels(), onScreen(lineByErrorTerm(x1, y1, x2, y2))) << x1 << "," << y1 << " " << x2 << "," << y2;
+    }
+}
+
 TEST_F(PrimitivesTest, BoxesOutlineAndFillInEitherCornerOrder) {
     drawBox(13, 12, 10, 10, 5);
     EXPECT_EQ(litPixels(), (PixelSet{{10, 10}, {11, 10}, {12, 10}, {13, 10}, {10, 11}, {13, 11},
