@@ -130,6 +130,7 @@ TEST_F(SoundQueueTest, EndProgramStopsAllSound) {
     playMusic("cccc");
     EXPECT_THROW(endProgram(), ProgramEnded);
     EXPECT_FALSE(soundQueueBusy());
+    auto lock = lockSoundQueue();
     EXPECT_EQ(soundAtTick(tickNow() + 1).frequency, 0);
 }
 
