@@ -1,8 +1,9 @@
 #include "presentation/text.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <vector>
 
 #include "presentation/errors.h"
@@ -107,18 +108,26 @@ private:
 
 enum class NumberCheck { Valid, NotANumber, Overflow };
 
+// A typed number: optional spaces, sign, digits with at most one point, an
+// optional exponent (E or D), optional spaces. strtod reads it (the program
+// keeps the C locale); the character check keeps out what strtod alone would
+// take besides (hex, inf, nan).
 NumberCheck parseNumber(const std::string& line, std::int16_t& number) {
-    static const std::regex form(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)?\s*$)");
-    std::smatch match;
-    if (!std::regex_match(line, match, form)) return NumberCheck::NotANumber;
-    if (!match[1].matched) {
+    std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
         number = 0;
         return NumberCheck::Valid;
     }
-    std::string literal = match[1].str();
-    for (char& c : literal)
+    std::string literal = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+    for (char& c : literal) {
         if (c == 'd' || c == 'D') c = 'e';
-    double value = std::nearbyint(std::strtod(literal.c_str(), nullptr));
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.' && c != 'e' && c != 'E')
+            return NumberCheck::NotANumber;
+    }
+    char* end = nullptr;
+    double value = std::strtod(literal.c_str(), &end);
+    if (end != literal.c_str() + literal.size()) return NumberCheck::NotANumber;
+    value = std::nearbyint(value);
     if (!(value >= -32768.0 && value <= 32767.0)) return NumberCheck::Overflow;
     number = static_cast<std::int16_t>(value);
     return NumberCheck::Valid;

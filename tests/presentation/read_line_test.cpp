@@ -73,7 +73,9 @@ struct NumberCase {
 
 TEST_F(ReadLineTest, NumberFormsItAccepts) {
     const NumberCase cases[] = {{"32767\r", 32767}, {" 12 \r", 12}, {"+5\r", 5}, {"2.5\r", 2},
-                                {"3.5\r", 4},       {"1e3\r", 1000}, {".\r9\r", 9}, {"1,2\r8\r", 8}};
+                                {"3.5\r", 4},       {"1e3\r", 1000}, {"1d2\r", 100}, {"1e-400\r", 0},
+                                {".\r9\r", 9}, {"1,2\r8\r", 8}, {"-\r4\r", 4}, {"0x10\r6\r", 6},
+                                {"inf\r3\r", 3}, {"1-2\r1\r", 1}, {"1e99999\r2\r", 2}};
     for (const NumberCase& c : cases) {
         clearScreen();
         typeInBursts({c.typed});
