@@ -8,6 +8,7 @@
 #include "flow/driver.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "presentation/realtime_pacer.h"
 
 namespace shootz::tools {
 
@@ -144,8 +145,8 @@ void GameScript::finishAfterEnd() {
 }
 
 int GameScript::run(HeadlessPlatform& host, bool realtime) {
-    (void)realtime;  // paced by the real clock: see the real-time host
-    installPlatform(&host);
+    RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
+    installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
     resetPresentation();
     host.onTime = [this](std::int64_t) { advance(); };
     host.onCheckpoint = [this] { advance(); };

@@ -1,0 +1,82 @@
+#include "presentation/realtime_pacer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace shootz {
+
+namespace {
+
+class SteadyClock : public MonotonicClock {
+public:
+    std::int64_t nowNs() override {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void sleepUntilNs(std::int64_t ns) override {
+        std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(ns)));
+    }
+};
+
+// A host that asks for service "now" again must not make a sleep spin.
+constexpr std::int64_t ShortestSliceNs = 250'000;
+
+}  // namespace
+
+MonotonicClock& steadyClock() {
+    static SteadyClock clock;
+    return clock;
+}
+
+RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host) : clock_(clock), host_(host) { restart(); }
+
+void RealtimePacer::restart() { startNs_ = clock_.nowNs(); }
+
+std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
+
+void RealtimePacer::afterWork(std::int64_t& modelNs) {
+    std::int64_t real = realNs();
+    if (real - modelNs > CatchUpLagNs) modelNs = real;
+    if (host_) host_->service(real);
+    if (modelNs - real > SleepSlackNs) sleepUntil(modelNs, false);
+}
+
+void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
+    std::int64_t real = realNs();
+    if (real - modelNs > CatchUpLagNs) modelNs = std::min(real, untilNs);
+    std::int64_t arrivedAt = -1;
+    if (host_ && host_->service(real))
+        arrivedAt = real;
+    else if (untilNs > real)
+        arrivedAt = sleepUntil(untilNs, true);
+    modelNs = std::max(modelNs, arrivedAt < 0 ? untilNs : std::min(arrivedAt, untilNs));
+}
+
+std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible) {
+    for (;;) {
+        std::int64_t real = realNs();
+        if (real >= targetNs) return -1;
+        std::int64_t sliceEnd = host_ ? host_->nextServiceNs(real) : real + LongestSliceNs;
+        sliceEnd = std::min(std::max(sliceEnd, real + ShortestSliceNs), targetNs);
+        clock_.sleepUntilNs(startNs_ + sliceEnd);
+        real = realNs();
+        if (host_ && host_->service(real) && interruptible) return real;
+    }
+}
+
+RealtimePlatform::RealtimePlatform(Platform& inner, MonotonicClock& clock) : inner_(inner), pacer_(clock) {}
+
+void RealtimePlatform::clockAdvanced(std::int64_t& modelNs) {
+    pacer_.afterWork(modelNs);
+    inner_.clockAdvanced(modelNs);
+}
+
+void RealtimePlatform::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
+    pacer_.idle(modelNs, untilNs);
+    std::int64_t reached = modelNs;
+    inner_.idleUntil(modelNs, reached);
+}
+
+}  // namespace shootz

@@ -1,0 +1,101 @@
+#pragma once
+// Pacing by the real clock. The program's clock stays the model clock, but a
+// real-time host holds the model back to the monotonic clock: when the model
+// runs ahead (the computer is faster than the reference machine) the program
+// sleeps, and when the real clock runs far ahead (a suspended process, a
+// dragged window, a slow computer) the model is moved forward instead of
+// racing to make up the lost time. The clock tick and the timer event, which
+// count on the model clock, thereby keep to the real clock.
+#include <cstdint>
+
+#include "presentation/platform.h"
+
+namespace shootz {
+
+// The monotonic clock and a real sleep on it; a fake one in tests.
+class MonotonicClock {
+public:
+    virtual ~MonotonicClock() = default;
+    virtual std::int64_t nowNs() = 0;
+    // Returns at `ns` or a little later, without spinning.
+    virtual void sleepUntilNs(std::int64_t ns) = 0;
+};
+
+// The system's steady clock.
+MonotonicClock& steadyClock();
+
+// What a host does while the program sleeps: keep its window alive.
+class PacedHost {
+public:
+    virtual ~PacedHost() = default;
+    // Called after work and after each slice of a sleep, with the real time
+    // on the model's scale. Returns true when something arrived (a keystroke)
+    // that ends an idle wait early.
+    virtual bool service(std::int64_t realNs) = 0;
+    // The real time by which the host wants service again; a sleep is cut
+    // into slices that end there.
+    virtual std::int64_t nextServiceNs(std::int64_t realNs) = 0;
+};
+
+class RealtimePacer {
+public:
+    // Work may run this far ahead of the real clock before the program
+    // sleeps: short enough for the picture and the keys, long enough not to
+    // wake up for every operation.
+    static constexpr std::int64_t SleepSlackNs = 2'000'000;
+    // A real clock this far ahead of the model pulls the model forward.
+    static constexpr std::int64_t CatchUpLagNs = 50'000'000;
+    // The longest slice of a sleep when no host asks for less.
+    static constexpr std::int64_t LongestSliceNs = 16'000'000;
+
+    // Model time 0 is now. `host` may be null (no window).
+    explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr);
+
+    // Model time 0 is now again: for the program's start after a slow set-up.
+    void restart();
+
+    // The real time since model time 0.
+    std::int64_t realNs();
+
+    // Work has moved the model clock to `modelNs`: sleeps while the model is
+    // ahead by more than the slack, or moves it forward to the real clock
+    // when that is ahead by more than the catch-up lag.
+    void afterWork(std::int64_t& modelNs);
+
+    // The program waits until `untilNs`: the model goes there while the
+    // real clock gets there, or only as far as the real clock when the host
+    // reports an arrival first.
+    void idle(std::int64_t& modelNs, std::int64_t untilNs);
+
+private:
+    // Sleeps in slices until the real clock reaches `targetNs`. Returns the
+    // real time when the host reported an arrival (only if `interruptible`),
+    // or -1 when the target was reached.
+    std::int64_t sleepUntil(std::int64_t targetNs, bool interruptible);
+
+    MonotonicClock& clock_;
+    PacedHost* host_;
+    std::int64_t startNs_ = 0;
+};
+
+// Another host, run on the real clock without a window: the headless
+// runner's --realtime.
+class RealtimePlatform : public Platform {
+public:
+    explicit RealtimePlatform(Platform& inner, MonotonicClock& clock = steadyClock());
+
+    void clockAdvanced(std::int64_t& modelNs) override;
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    double secondsSinceMidnight(std::int64_t modelNs) override { return inner_.secondsSinceMidnight(modelNs); }
+    void checkpoint() override { inner_.checkpoint(); }
+    void shutdown() override { inner_.shutdown(); }
+    SoundDevice* soundDevice() override { return inner_.soundDevice(); }
+
+    RealtimePacer& pacer() { return pacer_; }
+
+private:
+    Platform& inner_;
+    RealtimePacer pacer_;
+};
+
+}  // namespace shootz

@@ -1,0 +1,162 @@
+// Pacing by the real clock, on a fake clock: when the program sleeps, for how
+// long, in which slices, and when the model is pulled forward.
+#include "presentation/realtime_pacer.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace shootz::testing {
+namespace {
+
+constexpr std::int64_t Ms = 1'000'000;
+
+// Real time moves only when the program sleeps or a test says so.
+class FakeClock : public MonotonicClock {
+public:
+    std::int64_t nowNs() override { return now; }
+    void sleepUntilNs(std::int64_t ns) override {
+        sleeps.push_back(ns - now);
+        if (ns > now) now = ns;
+    }
+    std::int64_t now = 5'000 * Ms;  // not zero: the pacer counts from its start
+    std::vector<std::int64_t> sleeps;
+};
+
+// A window that wants service every 16 ms and can report a keystroke.
+class FakeHost : public PacedHost {
+public:
+    bool service(std::int64_t realNs) override {
+        services.push_back(realNs);
+        return keyAtNs >= 0 && realNs >= keyAtNs && !keyTaken && (keyTaken = true);
+    }
+    std::int64_t nextServiceNs(std::int64_t realNs) override { return (realNs / (16 * Ms) + 1) * 16 * Ms; }
+    std::vector<std::int64_t> services;
+    std::int64_t keyAtNs = -1;
+    bool keyTaken = false;
+};
+
+struct PacerTest : ::testing::Test {
+    FakeClock clock;
+    FakeHost host;
+    RealtimePacer pacer{clock, &host};
+    void passRealTime(std::int64_t ns) { clock.now += ns; }
+};
+
+TEST_F(PacerTest, WorkWithinTheSlackRunsOnWithoutSleeping) {
+    std::int64_t model = RealtimePacer::SleepSlackNs;
+    pacer.afterWork(model);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(model, RealtimePacer::SleepSlackNs);
+    EXPECT_EQ(host.services.size(), 1u);  // the window is looked after all the same
+}
+
+TEST_F(PacerTest, WorkAheadOfTheRealClockSleepsUntilTheModelTime) {
+    std::int64_t model = 5 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 5 * Ms);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+    ASSERT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_EQ(clock.sleeps[0], 5 * Ms);
+}
+
+TEST_F(PacerTest, ALongSleepIsCutIntoSlicesAtTheHostsServiceTimes) {
+    std::int64_t model = 100 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 100 * Ms);
+    // 16, 32, 48, 64, 80, 96, then the rest to 100; service after each.
+    EXPECT_EQ(clock.sleeps, (std::vector<std::int64_t>{16 * Ms, 16 * Ms, 16 * Ms, 16 * Ms, 16 * Ms, 16 * Ms, 4 * Ms}));
+    EXPECT_EQ(host.services.size(), 8u);
+    for (std::int64_t s : clock.sleeps) EXPECT_LE(s, 16 * Ms);
+}
+
+TEST_F(PacerTest, ARealClockFarAheadPullsTheModelForwardInsteadOfRacing) {
+    struct Case {
+        std::int64_t realAheadNs;
+        std::int64_t expectedModelNs;
+    };
+    for (Case c : {Case{RealtimePacer::CatchUpLagNs, 0}, Case{RealtimePacer::CatchUpLagNs + 1, RealtimePacer::CatchUpLagNs + 1},
+                   Case{3'000 * Ms, 3'000 * Ms}}) {
+        pacer.restart();
+        passRealTime(c.realAheadNs);
+        std::int64_t model = 0;
+        pacer.afterWork(model);
+        EXPECT_EQ(model, c.expectedModelNs) << c.realAheadNs;
+    }
+    EXPECT_TRUE(clock.sleeps.empty());
+}
+
+TEST_F(PacerTest, AfterACatchUpTheModelIsPacedFromTheNewTime) {
+    passRealTime(200 * Ms);
+    std::int64_t model = 10 * Ms;
+    pacer.afterWork(model);
+    ASSERT_EQ(model, 200 * Ms);
+    model += 10 * Ms;  // the next work: 10 ms ahead of the real clock again
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 210 * Ms);
+}
+
+TEST_F(PacerTest, AnIdleWaitTakesModelAndRealClockToItsEnd) {
+    std::int64_t model = 0;
+    pacer.idle(model, 40 * Ms);
+    EXPECT_EQ(model, 40 * Ms);
+    EXPECT_EQ(pacer.realNs(), 40 * Ms);
+}
+
+TEST_F(PacerTest, AnIdleWaitEndsWhenAKeystrokeArrives) {
+    host.keyAtNs = 20 * Ms;
+    std::int64_t model = 0;
+    pacer.idle(model, 1'000 * Ms);
+    // The key came during the slice that ended at 32 ms: the wait ends there.
+    EXPECT_EQ(model, 32 * Ms);
+    EXPECT_EQ(pacer.realNs(), 32 * Ms);
+}
+
+TEST_F(PacerTest, AnIdleWaitAlreadyOverByTheRealClockDoesNotSleep) {
+    passRealTime(30 * Ms);
+    std::int64_t model = 0;
+    pacer.idle(model, 10 * Ms);
+    EXPECT_EQ(model, 10 * Ms);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(host.services.size(), 1u);
+}
+
+TEST_F(PacerTest, WorkNeverSleepsShortOfItsTimeWhenAKeyArrives) {
+    host.keyAtNs = 0;  // a keystroke does not cut a pacing sleep short
+    std::int64_t model = 50 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 50 * Ms);
+}
+
+TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
+    FakeClock clock;
+    RealtimePacer pacer(clock);
+    std::int64_t model = 40 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 40 * Ms);
+    for (std::int64_t s : clock.sleeps) EXPECT_LE(s, RealtimePacer::LongestSliceNs);
+}
+
+// The headless runner's --realtime: the host underneath sees the paced clock.
+TEST(RealtimePlatform, HandsThePacedModelTimeToTheHostUnderneath) {
+    struct Recorder : Platform {
+        void clockAdvanced(std::int64_t& modelNs) override { seen.push_back(modelNs); }
+        void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override {
+            modelNs = untilNs;
+            seen.push_back(modelNs);
+        }
+        double secondsSinceMidnight(std::int64_t) override { return 0; }
+        std::vector<std::int64_t> seen;
+    } inner;
+    FakeClock clock;
+    RealtimePlatform paced(inner, clock);
+    std::int64_t model = 0;
+    clock.now += 120 * Ms;  // a stall: the model is pulled forward
+    paced.clockAdvanced(model);
+    paced.idleUntil(model, 130 * Ms);
+    EXPECT_EQ(inner.seen, (std::vector<std::int64_t>{120 * Ms, 130 * Ms}));
+    EXPECT_EQ(paced.pacer().realNs(), 130 * Ms);
+}
+
+}  // namespace
+}  // namespace shootz::testing
