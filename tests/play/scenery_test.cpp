@@ -11,21 +11,10 @@
 #include "common/snapshot.h"
 #include "play/scenery.h"
 #include "support/headless_fixture.h"
+#include "support/screen_probe.h"
 
 namespace shootz::testing {
 namespace {
-
-using Pixel = std::pair<int, int>;  // (x, y)
-using PixelSet = std::set<Pixel>;
-
-// Every pixel of the screen that is not colour 0.
-PixelSet litPixels() {
-    PixelSet lit;
-    for (int y = 0; y < currentGeometry().height; ++y)
-        for (int x = 0; x < currentGeometry().width; ++x)
-            if (pixelAt(x, y) != 0) lit.insert({x, y});
-    return lit;
-}
 
 class SceneryTest : public HeadlessTest {
 protected:
