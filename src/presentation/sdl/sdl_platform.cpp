@@ -2,42 +2,199 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <thread>
+#include <string>
+#include <vector>
+
+#include "presentation/keyboard.h"
+#include "presentation/realtime_pacer.h"
+#include "presentation/screen.h"
+#include "presentation/sdl/sdl_audio.h"
+#include "presentation/sdl/sdl_keys.h"
+#include "presentation/sdl/sdl_window.h"
+#include "presentation/sound_device.h"
+#include "presentation/system.h"
 
 namespace shootz {
 
 namespace {
 
-// A first host: real-time pacing only. The window comes with the display work.
-class SdlPlatform : public Platform {
-public:
-    SdlPlatform() : start_(std::chrono::steady_clock::now()) {}
+// Keys and window events are fetched this often while the program runs or
+// sleeps; an unchanged picture is looked at again this often.
+constexpr std::int64_t EventIntervalNs = 4'000'000;
+constexpr std::int64_t PictureRecheckNs = 4'000'000;
 
-    void clockAdvanced(std::int64_t& modelNs) override { sleepUntil(modelNs); }
-    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override {
-        modelNs = untilNs;
-        sleepUntil(modelNs);
+double localSecondsSinceMidnight() {
+    using std::chrono::system_clock;
+    system_clock::time_point now = system_clock::now();
+    std::time_t whole = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&whole, &local);
+    double fraction = std::chrono::duration<double>(now - system_clock::from_time_t(whole)).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999);
+}
+
+// The game runs on SDL's main thread, so the window is looked after from the
+// places where the program hands time to the host: after work and while it
+// sleeps. The picture goes out at the display's rate, the newest one always.
+class SdlPlatform : public Platform, private PacedHost {
+public:
+    SdlPlatform(std::unique_ptr<GameWindow> window, std::unique_ptr<SoundDevice> audio)
+        : window_(std::move(window)),
+          audio_(std::move(audio)),
+          frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
+          pacer_(steadyClock(), this),
+          shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
+          shownSize_(GameWindow::FirstPicture) {
+        SDL_StartTextInput();
     }
-    double secondsSinceMidnight(std::int64_t) override {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+
+    ~SdlPlatform() override {
+        audio_.reset();
+        window_.reset();
+        SDL_Quit();
     }
+
+    void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+    double secondsSinceMidnight(std::int64_t) override { return localSecondsSinceMidnight(); }
+    SoundDevice* soundDevice() override { return audio_.get(); }
+
+    // endProgram: the sound has been stopped; the window goes.
+    void shutdown() override {
+        audio_.reset();
+        window_.reset();
+    }
+
+    // The program starts now, whatever the set-up took.
+    void startClock() { pacer_.restart(); }
 
 private:
-    void sleepUntil(std::int64_t modelNs) {
-        auto due = start_ + std::chrono::nanoseconds(modelNs);
-        if (due > std::chrono::steady_clock::now() + std::chrono::milliseconds(1)) std::this_thread::sleep_until(due);
+    bool service(std::int64_t realNs) override {
+        if (!window_) return false;
+        bool typed = false;
+        if (realNs >= nextEventsNs_) {
+            typed = takeEvents();
+            nextEventsNs_ = realNs + EventIntervalNs;
+        }
+        if (realNs >= nextPictureNs_) {
+            if (redraw_ || pictureChanged()) {
+                present();
+                nextPictureNs_ = realNs + frameNs_;
+            } else {
+                nextPictureNs_ = realNs + PictureRecheckNs;
+            }
+        }
+        return typed;
     }
-    std::chrono::steady_clock::time_point start_;
+
+    std::int64_t nextServiceNs(std::int64_t) override { return std::min(nextEventsNs_, nextPictureNs_); }
+
+    // Returns true when a keystroke went into the type-ahead buffer.
+    bool takeEvents() {
+        bool typed = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+                case SDL_QUIT: endProgram();
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
+                    redraw_ = true;
+                    nextPictureNs_ = 0;
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+                case SDL_KEYDOWN:
+                case SDL_TEXTINPUT: {
+                    KeyMeaning meaning = meaningOf(event);
+                    if (meaning.toggleFullscreen) window_->toggleFullscreen();
+                    for (const std::string& key : meaning.keystrokes) {
+                        typeKeystroke(key);
+                        typed = true;
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+        return typed;
+    }
+
+    PixelSize screenSize() const {
+        if (screenPixels().empty()) return {};
+        const ModeGeometry& g = currentGeometry();
+        return {g.width, g.height};
+    }
+
+    bool pictureChanged() const {
+        const std::vector<std::uint8_t>& pixels = screenPixels();
+        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
+               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
+    }
+
+    void present() {
+        shown_ = screenPixels();
+        shownSize_ = screenSize();
+        window_->present(shown_, shownSize_);
+        redraw_ = false;
+    }
+
+    std::unique_ptr<GameWindow> window_;
+    std::unique_ptr<SoundDevice> audio_;
+    std::int64_t frameNs_;
+    RealtimePacer pacer_;
+    std::int64_t nextEventsNs_ = 0;
+    std::int64_t nextPictureNs_ = 0;
+    bool redraw_ = false;
+    std::vector<std::uint8_t> shown_;  // what the window shows
+    PixelSize shownSize_;
 };
+
+// Why there is no display to show the window on, or empty when there is one.
+// SDL would fall back to drawing off screen, where nobody could see the game
+// or end it.
+std::string missingDisplay() {
+#if defined(__unix__) && !defined(__APPLE__)
+    auto given = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    // Checked before SDL looks, which would have the libraries it tries
+    // print their own complaints.
+    if (!given("DISPLAY") && !given("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    if (!given("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // SDL_VIDEODRIVER still rules
+#endif
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        return "no X server or Wayland compositor answers";
+    return {};
+}
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> createSdlPlatform() {
+    std::string missing = missingDisplay();
+    if (!missing.empty()) {
+        std::fprintf(stderr, "Spronglehopper Shootz: no display to open the window on (%s)\n", missing.c_str());
+        SDL_Quit();
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<GameWindow> window = GameWindow::open(error);
+    if (!window) {
+        std::fprintf(stderr, "Spronglehopper Shootz: the window cannot be opened (%s)\n", error.c_str());
+        SDL_Quit();
+        return nullptr;
+    }
+    auto host = std::make_unique<SdlPlatform>(std::move(window), openSdlAudio());
+    host->startClock();
+    return host;
+}
 
 }  // namespace shootz

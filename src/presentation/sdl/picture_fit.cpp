@@ -1,0 +1,49 @@
+#include "presentation/sdl/picture_fit.h"
+
+#include <algorithm>
+
+namespace shootz {
+
+PixelRect letterbox(PixelSize output) {
+    PixelRect r;
+    // Width-limited when the output is narrower than 4:3.
+    if (static_cast<std::int64_t>(output.width) * 3 <= static_cast<std::int64_t>(output.height) * 4) {
+        r.width = output.width;
+        r.height = static_cast<int>((static_cast<std::int64_t>(output.width) * 3 + 2) / 4);
+    } else {
+        r.height = output.height;
+        r.width = static_cast<int>((static_cast<std::int64_t>(output.height) * 4 + 1) / 3);
+    }
+    r.width = std::clamp(r.width, 1, std::max(1, output.width));
+    r.height = std::clamp(r.height, 1, std::max(1, output.height));
+    r.x = (output.width - r.width) / 2;
+    r.y = (output.height - r.height) / 2;
+    return r;
+}
+
+PixelSize sharpSize(PixelSize picture, PixelSize final) {
+    auto factor = [](int from, int to) { return std::max(1, (to + from - 1) / from); };
+    return {picture.width * factor(picture.width, final.width), picture.height * factor(picture.height, final.height)};
+}
+
+PixelSize firstWindowSize(PixelSize desktop) {
+    constexpr PixelSize Preferred{1280, 960};
+    if (desktop.width >= Preferred.width && desktop.height >= Preferred.height) return Preferred;
+    PixelRect fit = letterbox(desktop);
+    return {std::max(fit.width, 320), std::max(fit.height, 240)};
+}
+
+std::uint8_t eightBitLevel(int level) {
+    level = std::clamp(level, 0, 63);
+    return static_cast<std::uint8_t>((level * 255 + 31) / 63);
+}
+
+std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette) {
+    std::array<std::uint32_t, 256> argb{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        argb[i] = 0xFF000000u | static_cast<std::uint32_t>(eightBitLevel(palette[i].red)) << 16 |
+                  static_cast<std::uint32_t>(eightBitLevel(palette[i].green)) << 8 | eightBitLevel(palette[i].blue);
+    return argb;
+}
+
+}  // namespace shootz

@@ -1,0 +1,41 @@
+#pragma once
+// How the screen's picture fits the window: a 4:3 letterbox, a sharp
+// whole-number enlargement before the smooth final scaling, the window's
+// first size, and the palette in the display's 8-bit levels.
+#include <array>
+#include <cstdint>
+
+#include "presentation/screen.h"
+
+namespace shootz {
+
+struct PixelSize {
+    int width = 0, height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The largest 4:3 rectangle centred in an output of this size. Both screen
+// modes are shown at this shape.
+PixelRect letterbox(PixelSize output);
+
+// The picture enlarged by a whole number in each direction, nearest pixel,
+// to at least the final size: the smooth scaling to the final size then
+// blends only at the pixel edges, so every row stays as tall as its
+// neighbours and nothing blurs. Exact when the final size is a multiple.
+PixelSize sharpSize(PixelSize picture, PixelSize final);
+
+// 1280x960, or the largest 4:3 size that fits a smaller desktop.
+PixelSize firstWindowSize(PixelSize desktop);
+
+// A 6-bit palette level (0..63) in 8 bits: round(level * 255 / 63).
+std::uint8_t eightBitLevel(int level);
+
+// The palette as 0xAARRGGBB, opaque.
+std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette);
+
+}  // namespace shootz

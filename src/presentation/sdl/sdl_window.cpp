@@ -1,0 +1,158 @@
+#include "presentation/sdl/sdl_window.h"
+
+#include <SDL_opengl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace shootz {
+
+namespace {
+
+constexpr const char* WindowTitle = "Spronglehopper Shootz";
+
+PixelSize desktopSize(int display) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {1280, 960};
+    return {usable.w, usable.h};
+}
+
+// On Linux a graphics card shows as a DRM device (or NVIDIA's own); without
+// one, OpenGL can only be a rasteriser on the processor and is not tried.
+bool mayHaveGraphicsCard() {
+#ifdef __linux__
+    std::error_code ignored;
+    return std::filesystem::exists("/dev/dri", ignored) || std::filesystem::exists("/dev/nvidia0", ignored);
+#else
+    return true;
+#endif
+}
+
+// An OpenGL renderer whose OpenGL is a rasteriser on the processor
+// (Mesa's llvmpipe and softpipe, as under Xvfb or without a graphics card).
+bool rendersOnTheProcessor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    void* address = SDL_GL_GetProcAddress("glGetString");
+    if (!address) return false;
+    GetString getString;
+    std::memcpy(&getString, &address, sizeof getString);
+    const char* name = reinterpret_cast<const char*>(getString(GL_RENDERER));
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (std::strstr(name, software)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    PixelSize size = firstWindowSize(desktopSize(0));
+    w->window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 160, 120);
+    // No vsync: presenting must never hold up the game's flow; the host
+    // paces the pictures itself.
+    if (mayHaveGraphicsCard())
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (w->renderer_ && rendersOnTheProcessor(w->renderer_)) {
+        SDL_DestroyRenderer(w->renderer_);
+        w->renderer_ = nullptr;
+    }
+    if (!w->renderer_) {
+        // Without a graphics card SDL's own software renderer costs far less
+        // processor time than an OpenGL rasteriser, and starts at once, if
+        // it draws straight into the window instead of through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!w->renderer_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    w->palette_ = argbPalette(DefaultPalette);
+    // Once through the whole path, black: the renderer's first use of its
+    // textures can be slow, and that must come before the game's clock starts.
+    w->present(std::vector<std::uint8_t>(FirstPicture.width * FirstPicture.height, 0), FirstPicture);
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    if (sharp_) SDL_DestroyTexture(sharp_);
+    if (picture_) SDL_DestroyTexture(picture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool GameWindow::fitTextures(PixelSize picture, PixelSize final) {
+    if (!picture_ || !(pictureSize_ == picture)) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, picture.width,
+                                     picture.height);
+        if (!picture_) return false;
+        SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+        pictureSize_ = picture;
+    }
+    PixelSize sharp = sharpSize(picture, final);
+    if (!sharp_ || !(sharpSize_ == sharp)) {
+        if (sharp_) SDL_DestroyTexture(sharp_);
+        sharp_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, sharp.width,
+                                   sharp.height);
+        if (!sharp_) return false;
+        SDL_SetTextureScaleMode(sharp_, SDL_ScaleModeLinear);
+        sharpSize_ = sharp;
+    }
+    return true;
+}
+
+void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size) {
+    PixelSize output;
+    SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    bool havePicture = size.width > 0 && size.height > 0 && output.width > 0 && output.height > 0 &&
+                       pixels.size() == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    PixelRect box = letterbox(output);
+    havePicture = havePicture && fitTextures(size, {box.width, box.height});
+    if (havePicture) {
+        void* locked = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(picture_, nullptr, &locked, &pitch) == 0) {
+            const std::uint8_t* from = pixels.data();
+            for (int y = 0; y < size.height; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
+                for (int x = 0; x < size.width; ++x) row[x] = palette_[*from++];
+            }
+            SDL_UnlockTexture(picture_);
+        }
+        SDL_SetRenderTarget(renderer_, sharp_);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (havePicture) {
+        SDL_Rect to{box.x, box.y, box.width, box.height};
+        SDL_RenderCopy(renderer_, sharp_, nullptr, &to);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void GameWindow::toggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int GameWindow::refreshRate() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+}  // namespace shootz

@@ -1,0 +1,48 @@
+#pragma once
+// The game's window: the screen's picture enlarged sharply, then smoothly,
+// into a 4:3 letterbox; resizable, with desktop fullscreen on demand.
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "presentation/sdl/picture_fit.h"
+
+namespace shootz {
+
+class GameWindow {
+public:
+    // What the window shows once open: black at the game screen's size.
+    static constexpr PixelSize FirstPicture{320, 200};
+
+    // Opens the window, black; on failure returns null and says why in `error`.
+    static std::unique_ptr<GameWindow> open(std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Shows a picture of palette indices, rows top to bottom; an empty one
+    // shows black (before the first screen mode).
+    void present(const std::vector<std::uint8_t>& pixels, PixelSize size);
+
+    void toggleFullscreen();
+
+    // Pictures a second the display shows (60 when it does not say).
+    int refreshRate() const;
+
+private:
+    GameWindow() = default;
+    bool fitTextures(PixelSize picture, PixelSize final);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;  // the screen at its own size, nearest sampling
+    SDL_Texture* sharp_ = nullptr;    // enlarged by whole numbers, smooth sampling
+    PixelSize pictureSize_, sharpSize_;
+    std::array<std::uint32_t, 256> palette_{};
+};
+
+}  // namespace shootz
