@@ -1,13 +1,16 @@
 # The real game binary in a window on a virtual X display (Xvfb), keys sent
-# with xdotool, screenshots with ImageMagick's import; and the game started
-# without any display. X's libraries leak by design, so the sanitizer build
-# does not count leaks here.
+# with xdotool, screenshots with ImageMagick's import, closed through a window
+# manager (openbox); and the game started without any display. X's libraries
+# leak by design, so the sanitizer build does not count leaks here.
 if(SHOOTZ_WITH_SDL)
   set(SHOOTZ_GAME_WINDOW_TEST ${CMAKE_CURRENT_LIST_DIR}/game_window_test.sh)
   add_test(NAME GameWindow.ShowsTheCalibrationAndEndsOnEsc
            COMMAND bash ${SHOOTZ_GAME_WINDOW_TEST} window $<TARGET_FILE:spronglehopper>)
+  add_test(NAME GameWindow.ClosingTheWindowEndsTheGame
+           COMMAND bash ${SHOOTZ_GAME_WINDOW_TEST} close $<TARGET_FILE:spronglehopper>)
   add_test(NAME GameWindow.WithoutADisplaySaysSoAndExitsWithOne
            COMMAND bash ${SHOOTZ_GAME_WINDOW_TEST} no-display $<TARGET_FILE:spronglehopper>)
-  set_tests_properties(GameWindow.ShowsTheCalibrationAndEndsOnEsc GameWindow.WithoutADisplaySaysSoAndExitsWithOne
+  set_tests_properties(GameWindow.ShowsTheCalibrationAndEndsOnEsc GameWindow.ClosingTheWindowEndsTheGame
+                       GameWindow.WithoutADisplaySaysSoAndExitsWithOne
                        PROPERTIES TIMEOUT 60 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()
