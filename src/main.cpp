@@ -1,5 +1,6 @@
 // Spronglehopper Shootz: opens the window and runs the game.
 #include <cstdio>
+#include <exception>
 
 #include "flow/driver.h"
 #include "presentation/errors.h"
@@ -15,6 +16,10 @@ int main() {
         return end.status;
     } catch (const shootz::IllegalFunctionCall& error) {
         std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    } catch (const std::exception& error) {
+        // Out of memory and the like: a message, never a crash.
+        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", error.what());
         return 1;
     }
 }

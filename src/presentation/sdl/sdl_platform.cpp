@@ -104,8 +104,7 @@ private:
                 case SDL_QUIT: endProgram();
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
-                    redraw_ = true;
-                    nextPictureNs_ = 0;
+                    redraw_ = true;  // shown, resized, uncovered: at the next picture's time
                     break;
                 case SDL_RENDER_TARGETS_RESET:
                 case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
