@@ -46,6 +46,18 @@ bool rendersOnTheProcessor(SDL_Renderer* renderer) {
     return false;
 }
 
+// A window surface the smooth scaler can draw into: four bytes a pixel,
+// each channel one whole byte.
+bool suitsTheScaler(Uint32 format) {
+    int bits = 0;
+    Uint32 masks[4];
+    if (!SDL_PixelFormatEnumToMasks(format, &bits, &masks[0], &masks[1], &masks[2], &masks[3]) || bits != 32)
+        return false;
+    for (Uint32 mask : masks)
+        if (mask != 0 && mask != 0xFFu && mask != 0xFF00u && mask != 0xFF0000u && mask != 0xFF000000u) return false;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
@@ -67,13 +79,17 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
         w->renderer_ = nullptr;
     }
     if (!w->renderer_) {
-        // Without a graphics card SDL's own software renderer costs far less
-        // processor time than an OpenGL rasteriser, and starts at once, if
-        // it draws straight into the window instead of through OpenGL again.
+        // Without a graphics card the picture is drawn on the processor
+        // straight into the window's own pixels, not through OpenGL again,
+        // and by our own scaler: SDL's smooth stretch of the whole sharp
+        // picture costs several milliseconds a picture, ours a fraction.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (suitsTheScaler(SDL_GetWindowPixelFormat(w->window_)))
+            w->drawsDirectly_ = true;
+        else
+            w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
-    if (!w->renderer_) {
+    if (!w->renderer_ && !w->drawsDirectly_) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -112,11 +128,64 @@ bool GameWindow::fitTextures(PixelSize picture, PixelSize final) {
     return true;
 }
 
+namespace {
+
+bool holdsPicture(const std::vector<std::uint8_t>& pixels, PixelSize size) {
+    return size.width > 0 && size.height > 0 &&
+           pixels.size() == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+}
+
+// The window's pixels outside the letterbox, black.
+void fillBars(SDL_Surface* surface, PixelRect box) {
+    Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    SDL_Rect bars[] = {
+        {0, 0, surface->w, box.y},
+        {0, box.y + box.height, surface->w, surface->h - box.y - box.height},
+        {0, box.y, box.x, box.height},
+        {box.x + box.width, box.y, surface->w - box.x - box.width, box.height},
+    };
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+}
+
+}  // namespace
+
+void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w <= 0 || surface->h <= 0) return;
+    bool havePicture = holdsPicture(pixels, size) && suitsTheScaler(surface->format->format);
+    PixelRect box = letterbox({surface->w, surface->h});
+    if (!havePicture) box = {0, 0, 0, 0};
+    fillBars(surface, box);
+    if (havePicture) {
+        if (surface->format->format != surfaceFormat_) {
+            for (std::size_t i = 0; i < palette_.size(); ++i)
+                surfacePalette_[i] = SDL_MapRGB(surface->format, palette_[i] >> 16 & 0xFF, palette_[i] >> 8 & 0xFF,
+                                                palette_[i] & 0xFF);
+            surfaceFormat_ = surface->format->format;
+        }
+        if (!(smooth_.picture == size) || !(smooth_.final == PixelSize{box.width, box.height}))
+            smooth_ = smoothScale(size, {box.width, box.height});
+        bool locked = SDL_MUSTLOCK(surface);
+        if (!locked || SDL_LockSurface(surface) == 0) {
+            auto* corner = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
+                           static_cast<std::ptrdiff_t>(box.x) * 4;
+            drawSmoothly(smooth_, pixels.data(), surfacePalette_, reinterpret_cast<std::uint32_t*>(corner),
+                         surface->pitch / 4);
+            if (locked) SDL_UnlockSurface(surface);
+        }
+    }
+    SDL_UpdateWindowSurface(window_);
+}
+
 void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size) {
+    if (drawsDirectly_) {
+        presentDirectly(pixels, size);
+        return;
+    }
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    bool havePicture = size.width > 0 && size.height > 0 && output.width > 0 && output.height > 0 &&
-                       pixels.size() == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+    bool havePicture = holdsPicture(pixels, size) && output.width > 0 && output.height > 0;
     PixelRect box = letterbox(output);
     havePicture = havePicture && fitTextures(size, {box.width, box.height});
     if (havePicture) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "presentation/sdl/picture_fit.h"
+#include "presentation/sdl/smooth_scale.h"
 
 namespace shootz {
 
@@ -36,6 +37,8 @@ public:
 private:
     GameWindow() = default;
     bool fitTextures(PixelSize picture, PixelSize final);
+    // Without a graphics card: our own scaler into the window's pixels.
+    void presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -43,6 +46,10 @@ private:
     SDL_Texture* sharp_ = nullptr;    // enlarged by whole numbers, smooth sampling
     PixelSize pictureSize_, sharpSize_;
     std::array<std::uint32_t, 256> palette_{};
+    bool drawsDirectly_ = false;  // no renderer: the window surface and smooth_
+    SmoothScale smooth_;
+    Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
+    std::array<std::uint32_t, 256> surfacePalette_{};
 };
 
 }  // namespace shootz

@@ -1,0 +1,103 @@
+#include "presentation/sdl/smooth_scale.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace shootz {
+
+std::vector<SmoothStep> smoothSteps(int picture, int factor, int final) {
+    std::vector<SmoothStep> steps(static_cast<std::size_t>(std::max(final, 0)));
+    const std::int64_t enlarged = static_cast<std::int64_t>(picture) * factor;
+    const std::int64_t span = 2 * static_cast<std::int64_t>(final);
+    for (int o = 0; o < final; ++o) {
+        // The output centre (o + 1/2) * enlarged / final, less half a pixel
+        // to count from the enlarged pixels' centres, in 1/span pixels.
+        std::int64_t at = (2 * static_cast<std::int64_t>(o) + 1) * enlarged - final;
+        std::int64_t left = 0;
+        int weight = 0;
+        if (at > 0) {
+            left = at / span;
+            weight = static_cast<int>((at % span * 256 + final) / span);
+            if (weight == 256) ++left, weight = 0;
+        }
+        if (left >= enlarged - 1) left = enlarged - 1, weight = 0;
+        SmoothStep& s = steps[static_cast<std::size_t>(o)];
+        s.first = static_cast<int>(left / factor);
+        s.second = static_cast<int>((left + 1) / factor);
+        // Both enlarged pixels from one picture pixel: nothing to blend.
+        if (weight == 0 || s.second == s.first) s.second = s.first, s.weight = 0;
+        else s.weight = weight;
+    }
+    return steps;
+}
+
+SmoothScale smoothScale(PixelSize picture, PixelSize final) {
+    PixelSize sharp = sharpSize(picture, final);
+    SmoothScale s;
+    s.picture = picture;
+    s.final = final;
+    s.columns = smoothSteps(picture.width, sharp.width / picture.width, final.width);
+    s.rows = smoothSteps(picture.height, sharp.height / picture.height, final.height);
+    s.pictureRow.resize(static_cast<std::size_t>(picture.width));
+    for (auto& row : s.built) row.resize(static_cast<std::size_t>(final.width));
+    s.builtRow = {-1, -1};
+    return s;
+}
+
+std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, int weight) {
+    // Two channels at a time, each in its own 16 bits: 255 * 256 + 128 fits.
+    const std::uint32_t keep = static_cast<std::uint32_t>(256 - weight), take = static_cast<std::uint32_t>(weight);
+    std::uint32_t even = ((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * take + 0x00800080u) >> 8 & 0x00FF00FFu;
+    std::uint32_t odd = ((a >> 8 & 0x00FF00FFu) * keep + (b >> 8 & 0x00FF00FFu) * take + 0x00800080u) & 0xFF00FF00u;
+    return even | odd;
+}
+
+namespace {
+
+// Picture row `y` scaled across to the final width, built into a slot not
+// holding `keep` unless one already holds it. Rows are asked for top to
+// bottom, so a row dropped here is never needed again this picture.
+const std::uint32_t* scaledRow(SmoothScale& s, const std::uint8_t* pixels,
+                               const std::array<std::uint32_t, 256>& palette, int y, int keep) {
+    for (std::size_t slot = 0; slot < 2; ++slot)
+        if (s.builtRow[slot] == y) return s.built[slot].data();
+    std::size_t slot = s.builtRow[0] == keep ? 1 : 0;
+    const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y) * s.picture.width;
+    std::uint32_t* colours = s.pictureRow.data();
+    for (int x = 0; x < s.picture.width; ++x) colours[x] = palette[from[x]];
+    std::uint32_t* to = s.built[slot].data();
+    for (std::size_t x = 0; x < s.columns.size(); ++x) {
+        const SmoothStep& c = s.columns[x];
+        to[x] = c.weight == 0 ? colours[c.first] : blendPixels(colours[c.first], colours[c.second], c.weight);
+    }
+    s.builtRow[slot] = y;
+    return to;
+}
+
+// Two picture rows alike blend to either one.
+bool samePictureRows(int width, const std::uint8_t* pixels, int a, int b) {
+    return std::memcmp(pixels + static_cast<std::ptrdiff_t>(a) * width, pixels + static_cast<std::ptrdiff_t>(b) * width,
+                       static_cast<std::size_t>(width)) == 0;
+}
+
+}  // namespace
+
+void drawSmoothly(SmoothScale& s, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
+                  std::uint32_t* out, std::ptrdiff_t pitch) {
+    s.builtRow = {-1, -1};  // a new picture
+    const std::size_t width = s.columns.size();
+    for (const SmoothStep& r : s.rows) {
+        const std::uint32_t* first = scaledRow(s, pixels, palette, r.first, -1);
+        if (r.weight == 0 || samePictureRows(s.picture.width, pixels, r.first, r.second)) {
+            std::memcpy(out, first, width * sizeof *out);
+        } else {
+            const std::uint32_t* second = scaledRow(s, pixels, palette, r.second, r.first);
+            // The game's pictures are mostly even areas of one colour.
+            for (std::size_t x = 0; x < width; ++x)
+                out[x] = first[x] == second[x] ? first[x] : blendPixels(first[x], second[x], r.weight);
+        }
+        out += pitch;
+    }
+}
+
+}  // namespace shootz

@@ -1,0 +1,114 @@
+// The processor's smooth scaler against the plain two-step picture it must
+// match: the picture enlarged by whole numbers with the nearest pixel, then
+// each output pixel's centre sampled linearly between the enlarged pixels'
+// centres.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "presentation/sdl/picture_fit.h"
+#include "presentation/sdl/smooth_scale.h"
+
+namespace shootz {
+namespace {
+
+struct Sample {
+    int first, second;
+    double weight;
+};
+
+// Where output pixel o's centre falls among the enlarged pixels.
+Sample referenceSample(int o, int final, int enlarged) {
+    double at = (o + 0.5) * enlarged / final - 0.5;
+    at = std::clamp(at, 0.0, static_cast<double>(enlarged - 1));
+    int first = static_cast<int>(std::floor(at));
+    return {first, std::min(first + 1, enlarged - 1), at - first};
+}
+
+PixelSize letterboxSize(PixelSize window) {
+    PixelRect box = letterbox(window);
+    return {box.width, box.height};
+}
+
+int channel(std::uint32_t pixel, int byte) { return static_cast<int>(pixel >> (8 * byte) & 0xFF); }
+
+TEST(SmoothScale, MatchesTheSharpEnlargementSmoothlyScaled) {
+    struct Case {
+        PixelSize picture, final;
+        int tolerance;  // 8-bit weights and rounding once per direction
+    };
+    for (Case c : {
+             Case{{320, 200}, {1280, 960}, 1},  // 4 across exactly, 1000 rows down to 960
+             Case{{640, 480}, {1280, 960}, 0},  // an exact multiple: the nearest pixel alone
+             Case{{320, 200}, letterboxSize({1000, 700}), 2},
+             Case{{640, 480}, letterboxSize({1000, 700}), 2},
+             Case{{320, 200}, {1440, 1080}, 2},
+             Case{{640, 480}, {320, 240}, 2},  // smaller than the picture
+         }) {
+        SCOPED_TRACE(testing::Message() << c.picture.width << "x" << c.picture.height << " to " << c.final.width
+                                        << "x" << c.final.height);
+        std::mt19937 random(7);
+        std::array<std::uint32_t, 256> palette;
+        for (auto& colour : palette) colour = static_cast<std::uint32_t>(random());
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(c.picture.width * c.picture.height));
+        for (auto& p : pixels) p = static_cast<std::uint8_t>(random());
+
+        PixelSize sharp = sharpSize(c.picture, c.final);
+        int across = sharp.width / c.picture.width, down = sharp.height / c.picture.height;
+        auto enlarged = [&](int x, int y) { return palette[pixels[(y / down) * c.picture.width + x / across]]; };
+
+        const int pitch = c.final.width + 3;  // rows apart further than they are wide
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(pitch * c.final.height), 0x12345678u);
+        SmoothScale scale = smoothScale(c.picture, c.final);
+        drawSmoothly(scale, pixels.data(), palette, out.data(), pitch);
+
+        int worst = 0;
+        for (int y = 0; y < c.final.height; ++y) {
+            Sample v = referenceSample(y, c.final.height, sharp.height);
+            for (int x = 0; x < c.final.width; ++x) {
+                Sample h = referenceSample(x, c.final.width, sharp.width);
+                std::uint32_t got = out[static_cast<std::size_t>(y * pitch + x)];
+                for (int byte = 0; byte < 4; ++byte) {
+                    auto across = [&](int row) {
+                        return channel(enlarged(h.first, row), byte) * (1 - h.weight) +
+                               channel(enlarged(h.second, row), byte) * h.weight;
+                    };
+                    double want = across(v.first) * (1 - v.weight) + across(v.second) * v.weight;
+                    worst = std::max(worst, static_cast<int>(std::ceil(std::abs(channel(got, byte) - want) - 1e-9)));
+                }
+            }
+            // Nothing written beyond the row's end.
+            for (int x = c.final.width; x < pitch; ++x)
+                ASSERT_EQ(out[static_cast<std::size_t>(y * pitch + x)], 0x12345678u) << "row " << y;
+        }
+        EXPECT_LE(worst, c.tolerance);
+    }
+}
+
+TEST(SmoothScale, MostRowsOf320x200At960AreCopiesAndEachPictureRowIsEvenlyTall) {
+    SmoothScale scale = smoothScale({320, 200}, {1280, 960});
+    for (const SmoothStep& column : scale.columns) EXPECT_EQ(column.weight, 0);
+    std::vector<int> plainRows(200, 0);
+    int blended = 0;
+    for (const SmoothStep& row : scale.rows) {
+        if (row.weight == 0) {
+            ++plainRows[static_cast<std::size_t>(row.first)];
+        } else {
+            ++blended;
+            EXPECT_EQ(row.second, row.first + 1);
+        }
+    }
+    // 4.8 output rows a picture row: 4 or 5 plain, at most one blended edge.
+    for (int plain : plainRows) {
+        EXPECT_GE(plain, 3);
+        EXPECT_LE(plain, 5);
+    }
+    EXPECT_LE(blended, 200);
+}
+
+}  // namespace
+}  // namespace shootz
