@@ -113,6 +113,11 @@ void waitWhileSoundBusy() {
 }
 
 void clearSoundQueue() {
+    {
+        // Nothing queued, nothing to stop: the output need not even be open.
+        auto lock = lockSoundQueue();
+        if (queue.count == 0) return;
+    }
     SoundDevice* out = output();
     auto lock = lockSoundQueue();
     std::int64_t now = timeNow(out);

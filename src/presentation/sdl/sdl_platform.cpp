@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -45,9 +44,8 @@ double localSecondsSinceMidnight() {
 // sleeps. The picture goes out at the display's rate, the newest one always.
 class SdlPlatform : public Platform, private PacedHost {
 public:
-    SdlPlatform(std::unique_ptr<GameWindow> window, std::future<std::unique_ptr<SoundDevice>> audio)
+    explicit SdlPlatform(std::unique_ptr<GameWindow> window)
         : window_(std::move(window)),
-          audioOpening_(std::move(audio)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           pacer_(steadyClock(), this),
           shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
@@ -56,7 +54,6 @@ public:
     }
 
     ~SdlPlatform() override {
-        soundDevice();
         audio_.reset();
         window_.reset();
         SDL_Quit();
@@ -65,17 +62,20 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
     double secondsSinceMidnight(std::int64_t) override { return localSecondsSinceMidnight(); }
-    // The audio output opens beside the window (finding out that a machine
-    // has no sound card can take a tenth of a second); the first sound waits
-    // for it.
+    // The audio output opens when the first sound wants it, not before the
+    // first picture: finding out that a machine has no sound card can take a
+    // tenth of a second. It opens on this thread, as SDL wants.
     SoundDevice* soundDevice() override {
-        if (audioOpening_.valid()) audio_ = audioOpening_.get();
+        if (!audioTried_) {
+            audioTried_ = true;
+            audio_ = openSdlAudio();
+        }
         return audio_.get();
     }
 
     // endProgram: the sound has been stopped; the window goes.
     void shutdown() override {
-        soundDevice();
+        audioTried_ = true;
         audio_.reset();
         window_.reset();
     }
@@ -153,7 +153,7 @@ private:
     }
 
     std::unique_ptr<GameWindow> window_;
-    std::future<std::unique_ptr<SoundDevice>> audioOpening_;
+    bool audioTried_ = false;
     std::unique_ptr<SoundDevice> audio_;
     std::int64_t frameNs_;
     RealtimePacer pacer_;
@@ -201,7 +201,7 @@ std::unique_ptr<Platform> createSdlPlatform() {
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window), std::async(std::launch::async, openSdlAudio));
+    auto host = std::make_unique<SdlPlatform>(std::move(window));
     host->startClock();
     return host;
 }
