@@ -1,5 +1,7 @@
 #include "presentation/screen.h"
 
+#include <algorithm>
+
 namespace shootz {
 
 namespace {
@@ -42,5 +44,10 @@ std::array<PaletteEntry, 256> buildDefaultPalette() {
 }  // namespace
 
 const std::array<PaletteEntry, 256> DefaultPalette = buildDefaultPalette();
+
+std::uint8_t eightBitLevel(int level) {
+    level = std::clamp(level, 0, 63);
+    return static_cast<std::uint8_t>((level * 255 + 31) / 63);
+}
 
 }  // namespace shootz

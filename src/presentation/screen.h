@@ -17,6 +17,9 @@ struct PaletteEntry {
 // The standard VGA default palette, loaded at every mode switch.
 extern const std::array<PaletteEntry, 256> DefaultPalette;
 
+// A 6-bit palette level (0..63) in 8 bits: round(level * 255 / 63).
+std::uint8_t eightBitLevel(int level);
+
 struct ScreenState {
     ScreenMode mode = ScreenMode::MODE_320X200_256;
     bool graphicsActive = false;  // false before the first setScreenMode and after endProgram

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+
+#include "presentation/keyboard.h"
 
 namespace shootz::tools {
 
@@ -94,6 +97,19 @@ std::vector<ScriptLine> readScript(const std::string& path) {
 void expectArguments(const ScriptLine& line, std::size_t count) {
     if (line.arguments.size() != count)
         throw ScriptError{line.number, line.command + " takes " + std::to_string(count) + " argument(s)"};
+}
+
+std::string keystrokeArgument(const ScriptLine& line, const Token& token) {
+    static const std::map<std::string, std::string> named = {
+        {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace}, {"space", " "},
+        {"up", KeyUp},       {"down", KeyDown}, {"left", KeyLeft},           {"right", KeyRight},
+    };
+    if (token.kind == Token::Kind::Word) {
+        auto found = named.find(token.value);
+        if (found != named.end()) return found->second;
+        if (token.value.size() == 1) return token.value;
+    }
+    throw ScriptError{line.number, "not a key: " + token.value};
 }
 
 double numberArgument(const ScriptLine& line, std::size_t index) {

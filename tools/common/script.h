@@ -35,4 +35,8 @@ std::string wordArgument(const ScriptLine& line, std::size_t index);
 std::string textArgument(const ScriptLine& line, std::size_t index);
 void expectArguments(const ScriptLine& line, std::size_t count);
 
+// The keystroke a `key` argument names: a single character, or `enter`,
+// `esc`, `backspace`, `space`, `up`, `down`, `left`, `right`.
+std::string keystrokeArgument(const ScriptLine& line, const Token& token);
+
 }  // namespace shootz::tools

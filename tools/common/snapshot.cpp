@@ -17,8 +17,6 @@ namespace shootz::tools {
 
 namespace {
 
-std::uint8_t level8(std::uint8_t level6) { return static_cast<std::uint8_t>((level6 * 255 + 31) / 63); }
-
 // Texts of the game may hold any byte; JSON wants UTF-8, so each byte is
 // taken as the code point of the same number.
 std::string bytesAsUtf8(const std::string& bytes) {
@@ -72,9 +70,9 @@ std::vector<std::uint8_t> screenRgb() {
     rgb.reserve(pixels.size() * 3);
     for (std::uint8_t index : pixels) {
         const PaletteEntry& p = DefaultPalette[index];
-        rgb.push_back(level8(p.red));
-        rgb.push_back(level8(p.green));
-        rgb.push_back(level8(p.blue));
+        rgb.push_back(eightBitLevel(p.red));
+        rgb.push_back(eightBitLevel(p.green));
+        rgb.push_back(eightBitLevel(p.blue));
     }
     return rgb;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 
 #include "common/snapshot.h"
 #include "flow/driver.h"
@@ -21,25 +20,11 @@ struct UntilTimedOut {
     const ScriptLine* line;
 };
 
-const std::map<std::string, std::string> NamedKeys = {
-    {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace}, {"space", " "},
-    {"up", KeyUp},       {"down", KeyDown}, {"left", KeyLeft},           {"right", KeyRight},
-};
-
 const char* const Conditions[] = {
     "readLine",       "ended",        "calibrateSpeed",     "showTitle",          "runMenu",
     "startRound",     "runMainLoopPass", "playerHit",       "playerTwoWinsMatch", "playerOneWinsMatch",
     "winTournament",  "askPlayAgain", "showCredits",
 };
-
-std::string keystrokeFor(const ScriptLine& line, const Token& token) {
-    if (token.kind == Token::Kind::Word) {
-        auto named = NamedKeys.find(token.value);
-        if (named != NamedKeys.end()) return named->second;
-        if (token.value.size() == 1) return token.value;
-    }
-    throw ScriptError{line.number, "not a key: " + token.value};
-}
 
 std::int64_t millisecondsToNs(double ms) { return static_cast<std::int64_t>(ms * 1e6 + 0.5); }
 
@@ -55,7 +40,7 @@ void GameScript::load(const std::string& path, const std::string& outDir) {
             if (numberArgument(line, 0) < 0) throw ScriptError{line.number, "wait needs a time of 0 or more"};
         } else if (c == "key") {
             if (line.arguments.empty()) throw ScriptError{line.number, "key needs at least one key"};
-            for (const Token& t : line.arguments) keystrokeFor(line, t);
+            for (const Token& t : line.arguments) keystrokeArgument(line, t);
         } else if (c == "type") {
         } else if (c == "snap" || c == "state") {
             expectArguments(line, 1);
@@ -90,7 +75,7 @@ void GameScript::execute(const ScriptLine& line) {
         waitUntilNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, 0));
     } else if (c == "key") {
         if (!ended_)
-            for (const Token& t : line.arguments) typeKeystroke(keystrokeFor(line, t));
+            for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
     } else if (c == "type") {
         if (!ended_)
             for (char ch : line.rest) typeKeystroke(std::string(1, ch));

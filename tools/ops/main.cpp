@@ -11,7 +11,6 @@
 // or has a line it cannot run (unknown name, wrong arguments) gives 2.
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <string>
 
 #include "common/snapshot.h"
@@ -26,11 +25,6 @@ using namespace shootz;
 using namespace shootz::tools;
 
 struct NoKeysLeft {};
-
-const std::map<std::string, std::string> NamedKeys = {
-    {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace}, {"space", " "},
-    {"up", KeyUp},       {"down", KeyDown}, {"left", KeyLeft},           {"right", KeyRight},
-};
 
 nlohmann::json opsStateJson() {
     return {{"virtualMs", static_cast<double>(modelNanoseconds()) / 1e6},
@@ -49,15 +43,7 @@ void runLine(const ScriptLine& line, const std::string& outDir) {
         expectArguments(line, 1);
         idleUntil(modelNanoseconds() + static_cast<std::int64_t>(numberArgument(line, 0) * 1e6 + 0.5));
     } else if (c == "key") {
-        for (const Token& t : line.arguments) {
-            auto named = NamedKeys.find(t.value);
-            if (named != NamedKeys.end())
-                typeKeystroke(named->second);
-            else if (t.value.size() == 1)
-                typeKeystroke(t.value);
-            else
-                throw ScriptError{line.number, "not a key: " + t.value};
-        }
+        for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
     } else if (c == "type") {
         for (char ch : line.rest) typeKeystroke(std::string(1, ch));
     } else if (c == "snap") {

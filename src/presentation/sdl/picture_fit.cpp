@@ -33,11 +33,6 @@ PixelSize firstWindowSize(PixelSize desktop) {
     return {std::max(fit.width, 320), std::max(fit.height, 240)};
 }
 
-std::uint8_t eightBitLevel(int level) {
-    level = std::clamp(level, 0, 63);
-    return static_cast<std::uint8_t>((level * 255 + 31) / 63);
-}
-
 std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette) {
     std::array<std::uint32_t, 256> argb{};
     for (std::size_t i = 0; i < palette.size(); ++i)

@@ -32,8 +32,6 @@ PixelSize sharpSize(PixelSize picture, PixelSize final);
 // 1280x960, or the largest 4:3 size that fits a smaller desktop.
 PixelSize firstWindowSize(PixelSize desktop);
 
-// A 6-bit palette level (0..63) in 8 bits: round(level * 255 / 63).
-std::uint8_t eightBitLevel(int level);
 
 // The palette as 0xAARRGGBB, opaque.
 std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette);
