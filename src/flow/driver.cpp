@@ -1,9 +1,16 @@
 #include "flow/driver.h"
 
 #include "flow/calibration.h"
+#include "flow/credits.h"
+#include "flow/match_end.h"
+#include "flow/menu.h"
+#include "flow/play_again.h"
+#include "flow/round_start.h"
 #include "flow/title.h"
+#include "flow/tournament_win.h"
+#include "play/hit.h"
+#include "play/main_loop.h"
 #include "presentation/platform.h"
-#include "presentation/system.h"
 
 namespace shootz {
 
@@ -15,10 +22,17 @@ Screen runScreen(const Screen& screen) {
     switch (screen.id) {
         case ScreenId::CalibrateSpeed: return calibrateSpeed();
         case ScreenId::ShowTitle: return showTitle();
-        default: break;
+        case ScreenId::RunMenu: return runMenu();
+        case ScreenId::StartRound: return startRound();
+        case ScreenId::RunMainLoopPass: return runMainLoopPass();
+        case ScreenId::PlayerHit: return playerHit(screen.player);
+        case ScreenId::PlayerTwoWinsMatch: return playerTwoWinsMatch();
+        case ScreenId::PlayerOneWinsMatch: return playerOneWinsMatch();
+        case ScreenId::WinTournament: return winTournament();
+        case ScreenId::AskPlayAgain: return askPlayAgain();
+        case ScreenId::ShowCredits: showCredits();
     }
-    // Screens still to come end the program for now.
-    endProgram();
+    return {ScreenId::ShowTitle};
 }
 
 }  // namespace
@@ -45,10 +59,10 @@ ScreenId currentScreen() { return running; }
 void runGame() {
     Screen next{ScreenId::CalibrateSpeed};
     for (;;) {
-        // Every screen entered is a checkpoint; the main loop only on its first pass.
-        bool repeatedPass = next.id == ScreenId::RunMainLoopPass && running == ScreenId::RunMainLoopPass;
+        // Every screen entered is a checkpoint, and so is every main-loop
+        // pass: between two passes the test runner may look and type.
         running = next.id;
-        if (!repeatedPass) platform().checkpoint();
+        platform().checkpoint();
         next = runScreen(next);
     }
 }

@@ -7,6 +7,7 @@ namespace shootz {
 struct PlayCounters {
     std::int64_t mainLoopPasses = 0;
     std::int64_t movementSteps = 0;
+    std::int64_t menuPasses = 0;
 };
 
 extern PlayCounters playCounters;

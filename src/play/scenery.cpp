@@ -1,7 +1,6 @@
 #include "play/scenery.h"
 
-#include <cmath>
-
+#include "play/random_draws.h"
 #include "play/records.h"
 #include "play/sprites.h"
 #include "presentation/primitives.h"
@@ -15,11 +14,6 @@ const std::string_view RidgeLine = "C2 E30F40E15F15E25F20E45F25E10F20E10F15E30F8
 namespace {
 
 constexpr int LargestSunRadius = 12;
-
-// floor(r * choices) + first for a fresh r of the game's one sequence.
-float randomWhole(int choices, int first) {
-    return static_cast<float>(std::floor(static_cast<double>(randomFraction()) * choices) + first);
-}
 
 void floorLine(int colour) { drawLine(6, 160, 314, 160, colour); }
 

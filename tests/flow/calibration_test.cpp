@@ -81,12 +81,13 @@ TEST_F(CalibrationTest, EscLateInTheSecondStillEndsItBeforeTheTitle) {
 }
 
 TEST_F(CalibrationTest, TheTitleFollowsWithoutAKey) {
+    struct TitleReached {};
     std::vector<ScreenId> entered;
     host.onCheckpoint = [&] {
         entered.push_back(currentScreen());
-        if (currentScreen() == ScreenId::ShowTitle) typeKeystroke(KeyEsc);
+        if (currentScreen() == ScreenId::ShowTitle) throw TitleReached{};
     };
-    EXPECT_THROW(runGame(), ProgramEnded);
+    EXPECT_THROW(runGame(), TitleReached);
     EXPECT_EQ(entered, (std::vector<ScreenId>{ScreenId::CalibrateSpeed, ScreenId::ShowTitle}));
 }
 

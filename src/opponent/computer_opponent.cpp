@@ -1,0 +1,145 @@
+#include "opponent/computer_opponent.h"
+
+#include "play/firing.h"
+#include "play/random_draws.h"
+#include "play/records.h"
+
+namespace shootz {
+
+namespace {
+
+constexpr float DodgeWait = 20;  // movement steps before a dodge rule may roll again
+constexpr float FireWait = 10;   // movement steps before an aimed rule E to H may roll again
+constexpr float NearTopHeight = 24;
+
+Shooter& human() { return round.shooters[PlayerOne]; }
+Shooter& computer() { return round.shooters[PlayerTwo]; }
+
+bool inTournament() { return settings.gameMode == GameMode::Tournament; }
+bool computerHasActions() { return computer().actions > 0; }
+
+// low < value < high, both strict.
+bool between(float low, float value, float high) { return low < value && value < high; }
+
+// Rules A and B: a shot of player 1 close in front; with a chance of 1 in
+// rank, speed up in the direction of travel. The wait is set either way.
+void dodgeShot(const Shot& shot, float& wait) {
+    if (!(inTournament() && computerHasActions() && wait < 0)) return;
+    const Shooter& c = computer();
+    if (!between(c.height - 9, shot.y, c.height + 10) || !between(265, shot.x, 291)) return;
+    round.dodgeRoll = roll(match.opponentRank);
+    if (round.dodgeRoll == 1) {
+        if (c.direction == Direction::Up)
+            fireDown(PlayerTwo);
+        else if (c.direction == Direction::Down)
+            fireUp(PlayerTwo);
+    }
+    wait = DodgeWait;
+}
+
+// Rules C and D: player 1 at speed 2, about 120 pixels above or below, where
+// a bullet fired now meets it; no roll and no wait.
+void fireAimedAtSpeedTwo(float low, float high) {
+    if (!(inTournament() && computerHasActions() && human().speed == 2)) return;
+    if (between(human().height + low, computer().height, human().height + high)) fireBullet(PlayerTwo);
+}
+
+// Rules E to H: with a chance of 1 in rank; the wait is set either way.
+void rollAimedBullet() {
+    round.fireRoll = roll(match.opponentRank);
+    if (round.fireRoll == 1) fireBullet(PlayerTwo);
+    round.fireWait = FireWait;
+}
+
+// Rules E and F: player 1 at speed 3; they may roll once the wait is down to 0.
+void fireAimedAtSpeedThree(float low, float high) {
+    if (!(inTournament() && computerHasActions() && round.fireWait <= 0 && human().speed == 3)) return;
+    if (between(human().height + low, computer().height, human().height + high)) rollAimedBullet();
+}
+
+// Rules G and H: player 1 at speed 1 travelling the given way; one step later than E and F.
+void fireAimedAtSpeedOne(Direction travelling, float low, float high) {
+    if (!(inTournament() && computerHasActions() && round.fireWait < 0)) return;
+    if (human().direction != travelling || human().speed != 1) return;
+    if (between(human().height + low, computer().height, human().height + high)) rollAimedBullet();
+}
+
+// The four checks of S1 and S4: by the roll of 2, one up or down shot that
+// changes the speed by one, only with both actions left.
+void changeSpeedByChoice() {
+    const Shooter& c = computer();
+    const bool up = c.direction == Direction::Up, down = c.direction == Direction::Down;
+    const float choice = round.moveChoice;
+    if (choice == 1 && up && c.speed > 1 && c.actions > 1)
+        fireUp(PlayerTwo);  // slows down
+    else if (choice == 2 && up && c.speed < 3 && c.actions > 1)
+        fireDown(PlayerTwo);  // speeds up
+    else if (choice == 1 && down && c.speed < 3 && c.actions > 1)
+        fireUp(PlayerTwo);  // speeds up
+    else if (choice == 2 && down && c.speed > 1 && c.actions > 1)
+        fireDown(PlayerTwo);  // slows down
+}
+
+// S1: now and then a restless speed change; the lower the rank, the rarer.
+void restlessSpeedChange() {
+    round.idleMoveOdds = 100 * match.opponentRank;
+    round.idleMoveRoll = roll(600 - round.idleMoveOdds);
+    if (!inTournament() || round.idleMoveRoll != 1) return;
+    round.moveChoice = roll(2);
+    changeSpeedByChoice();
+}
+
+// S2: an unaimed bullet while player 1 travels at speed 2.
+void unaimedBullet() {
+    if (computer().actions > 0)
+        round.idleFireRoll = roll(12 * match.opponentRank + 75 - 25 * computer().actions);
+    if (computer().actions > 0 && human().speed == 2 && inTournament() && round.idleFireRoll == 1)
+        fireBullet(PlayerTwo);
+}
+
+// S3: near the top, spend a left-over action to get back to speed 2.
+void correctSpeedNearTop() {
+    const Shooter& c = computer();
+    if (!(inTournament() && c.height < NearTopHeight && c.actions > 0)) return;
+    const bool up = c.direction == Direction::Up, down = c.direction == Direction::Down;
+    if (up && c.speed == 1)
+        fireDown(PlayerTwo);
+    else if (down && c.speed == 1)
+        fireUp(PlayerTwo);
+    else if (up && c.speed == 3)
+        fireUp(PlayerTwo);
+    else if (down && c.speed == 3)
+        fireDown(PlayerTwo);
+}
+
+// S4: player 1 has just fired a bullet; now and then change speed in reply.
+void reactToPlayerOneBullet() {
+    if (!inTournament() || round.p1ShotAlert != PlayerOneShotAlert) return;
+    round.p1ShotAlert = 0;
+    round.reactRoll = roll(match.opponentRank * 5);
+    if (round.reactRoll != 1) return;
+    round.moveChoice = roll(2);
+    changeSpeedByChoice();
+}
+
+}  // namespace
+
+void computerPassDecisions() {
+    dodgeShot(human().shots[0], round.dodgeWaitShot1);
+    dodgeShot(human().shots[1], round.dodgeWaitShot2);
+    fireAimedAtSpeedTwo(120, 125);
+    fireAimedAtSpeedTwo(-125, -120);
+    fireAimedAtSpeedThree(78, 85);
+    fireAimedAtSpeedThree(-85, -78);
+    fireAimedAtSpeedOne(Direction::Down, 60, 70);
+    fireAimedAtSpeedOne(Direction::Up, -70, -60);
+}
+
+void computerStepDecisions() {
+    restlessSpeedChange();
+    unaimedBullet();
+    correctSpeedNearTop();
+    reactToPlayerOneBullet();
+}
+
+}  // namespace shootz
