@@ -17,7 +17,7 @@ inline constexpr std::int64_t PixelWritten = 50;       // one pixel of a drawing
 inline constexpr std::int64_t GlyphDrawn = 30'000;     // looking up and placing one character
 inline constexpr std::int64_t ScrolledByte = 280;      // one byte moved by a text scroll
 inline constexpr std::int64_t KeyPoll = 20'000;        // one look at the type-ahead buffer
-inline constexpr std::int64_t TurtleCommand = 2'200;   // one command of a turtle string; a pass of play ~0.8 ms
+inline constexpr std::int64_t TurtleCommand = 2'800;   // one command of a turtle string; a pass of play ~0.83 ms
 inline constexpr std::int64_t StrokePixel = 50;        // one pixel of a turtle stroke
 inline constexpr std::int64_t DelayPass = 1'000;       // one pass of a bare delay loop
 
