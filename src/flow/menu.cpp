@@ -15,10 +15,14 @@ constexpr int MarkerColumn = 12;
 constexpr std::int16_t FewestRounds = 1;
 constexpr std::int16_t MostRounds = 99;
 
-// Counted and shown to the test runner, which may stop between two passes.
+bool passUnderWay = false;
+
+// Between two passes the test runner may look and type; then the pass is counted.
 void passBegins() {
-    ++playCounters.menuPasses;
+    passUnderWay = false;
     platform().checkpoint();
+    ++playCounters.menuPasses;
+    passUnderWay = true;
 }
 
 void printAt(int row, int column, const char* text) {
@@ -57,6 +61,8 @@ void setUpMatch() {
 
 }  // namespace
 
+bool menuPassRunning() { return passUnderWay; }
+
 Screen runMenu() {
     menu.menuCursorRow = TournamentRow;
     menu.menuMoveRequest = 0;
@@ -91,6 +97,7 @@ Screen runMenu() {
             settings.roundsToWin += 1;
         } else if (menu.menuKey == "p") {
             setUpMatch();
+            passUnderWay = false;
             return {ScreenId::StartRound};
         }
         if (menu.menuMoveRequest >= 1) {

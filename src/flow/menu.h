@@ -10,6 +10,9 @@ namespace shootz {
 // number, and takes at most one key. Leads to the round start.
 Screen runMenu();
 
+// Whether a menu pass is under way (begun and not yet over).
+bool menuPassRunning();
+
 // The menu's own variables.
 struct MenuState {
     float menuCursorRow = 0;    // 10: "1 Player Tournament", 12: "2 Player Match"

@@ -182,5 +182,52 @@ TEST_F(RunnerTest, EndProgramInAnOpsScriptIsStatusZero) {
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
+
+// Title, menu and card passed with the keys a player would press.
+constexpr const char* IntoARound =
+    "until readLine 5000\nkey enter\nuntil runMenu 1000\nkey p\nuntil readLine 2000\nkey enter\n";
+
+TEST_F(RunnerTest, UntilPassStopsBetweenTwoPassesAndTheNextPassReadsTheKeys) {
+    RunResult r = game(std::string(IntoARound) + "until pass 100 5000\nstate before\nkey d\nuntil pass 101 100\nstate after\n"
+                       "until pass 50 10\nstate again\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json before = json("before.json"), after = json("after.json");
+    EXPECT_EQ(before["screen"], "runMainLoopPass");
+    EXPECT_EQ(before["counters"]["mainLoopPasses"], 100);
+    EXPECT_EQ(after["counters"]["mainLoopPasses"], 101);
+    EXPECT_EQ(after["round"]["lastKey"], "d");
+    // Served at the end of that very pass: slot 1 flies from x 40.
+    EXPECT_EQ(after["round"]["shooters"][0]["shots"][0]["state"], "InFlight");
+    EXPECT_EQ(after["round"]["shooters"][0]["actions"], 1);
+    // More passes than asked for have begun: it holds at once.
+    EXPECT_EQ(json("again.json")["counters"]["mainLoopPasses"], 101);
+    // The random state is that of the generator after its latest draw.
+    EXPECT_GE(before["random"]["state"], 0);
+    EXPECT_LT(before["random"]["state"], 1 << 24);
+}
+
+TEST_F(RunnerTest, UntilMenuPassShowsTheMenuBetweenItsPasses) {
+    RunResult r = game("until readLine 5000\nkey enter\nuntil menuPass 1 2000\nstate first\n"
+                       "until menuPass 2 100\nstate second\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The stored 0 is printed before the first pass's clamp raises it to 1.
+    EXPECT_EQ(json("first.json")["counters"]["menuPasses"], 1);
+    EXPECT_EQ(json("first.json")["settings"]["roundsToWin"], 1);
+    EXPECT_EQ(json("second.json")["counters"]["menuPasses"], 2);
+    EXPECT_EQ(game("until pass -1 100\n").status, 2);
+    EXPECT_EQ(game("until pass 1.5 100\n").status, 2);
+    EXPECT_EQ(game("until menuPass 3\n").status, 2);
+}
+
+TEST_F(RunnerTest, BothRunnersCreateTheirOutputDirectory) {
+    RunResult g = game("until showTitle 3000\nsnap picture\n", "--out made/for/the/game");
+    EXPECT_EQ(g.status, 0) << g.err;
+    EXPECT_TRUE(fs::exists(dir / "made/for/the/game/picture.png"));
+    EXPECT_TRUE(fs::exists(dir / "made/for/the/game/sound.csv"));
+    RunResult o = run(SHOOTZ_OPS_RUNNER, "--out made/for/ops " + write("ops.txt", "setScreenMode MODE_320X200_256\nsnap p\n"));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(fs::exists(dir / "made/for/ops/p.png"));
+}
+
 }  // namespace
 }  // namespace shootz::testing

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -10,6 +11,7 @@
 #include "play/counters.h"
 #include "play/records.h"
 #include "presentation/pacing.h"
+#include "presentation/random.h"
 #include "presentation/screen.h"
 #include "presentation/sound.h"
 
@@ -177,8 +179,18 @@ nlohmann::json gameStateJson() {
           {"burstRoll", r.burstRoll},
           {"effectStep", r.effectStep}}},
         {"screenState", screenStateJson()},
-        {"counters", {{"mainLoopPasses", playCounters.mainLoopPasses}, {"movementSteps", playCounters.movementSteps}}},
+        {"counters",
+         {{"mainLoopPasses", playCounters.mainLoopPasses},
+          {"movementSteps", playCounters.movementSteps},
+          {"menuPasses", playCounters.menuPasses}}},
+        {"random", {{"state", randomState()}}},
     };
+}
+
+void makeOutputDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) throw std::runtime_error("cannot make the output directory " + dir + ": " + error.message());
 }
 
 void writeJson(const std::string& path, const nlohmann::json& value) {

@@ -22,6 +22,9 @@ nlohmann::json screenStateJson();
 // The game's records, calibration and counters, under their own names.
 nlohmann::json gameStateJson();
 
+// Creates `dir` and its parents when missing; throws std::runtime_error when it cannot.
+void makeOutputDirectory(const std::string& dir);
+
 void writeJson(const std::string& path, const nlohmann::json& value);
 void writeSoundCsv(const std::string& path);
 

@@ -1,10 +1,14 @@
 #include "headless/game_script.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
 #include "common/snapshot.h"
 #include "flow/driver.h"
+#include "flow/menu.h"
+#include "play/counters.h"
+#include "play/main_loop.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/realtime_pacer.h"
@@ -26,6 +30,10 @@ const char* const Conditions[] = {
     "winTournament",  "askPlayAgain", "showCredits",
 };
 
+// `until pass N MS` and `until menuPass N MS` count passes of the main loop
+// and of the menu.
+bool isCountedCondition(const std::string& what) { return what == "pass" || what == "menuPass"; }
+
 std::int64_t millisecondsToNs(double ms) { return static_cast<std::int64_t>(ms * 1e6 + 0.5); }
 
 }  // namespace
@@ -46,12 +54,20 @@ void GameScript::load(const std::string& path, const std::string& outDir) {
             expectArguments(line, 1);
             wordArgument(line, 0);
         } else if (c == "until") {
-            expectArguments(line, 2);
-            std::string what = wordArgument(line, 0);
-            bool known = false;
-            for (const char* name : Conditions) known = known || what == name;
-            if (!known) throw ScriptError{line.number, "cannot wait for: " + what};
-            if (numberArgument(line, 1) < 0) throw ScriptError{line.number, "until needs a time of 0 or more"};
+            std::string what = line.arguments.empty() ? "" : wordArgument(line, 0);
+            if (isCountedCondition(what)) {
+                expectArguments(line, 3);
+                double count = numberArgument(line, 1);
+                if (count < 0 || count != std::floor(count))
+                    throw ScriptError{line.number, "until " + what + " needs a whole count of 0 or more"};
+            } else {
+                expectArguments(line, 2);
+                bool known = false;
+                for (const char* name : Conditions) known = known || what == name;
+                if (!known) throw ScriptError{line.number, "cannot wait for: " + what};
+            }
+            if (numberArgument(line, line.arguments.size() - 1) < 0)
+                throw ScriptError{line.number, "until needs a time of 0 or more"};
         } else {
             throw ScriptError{line.number, "unknown command: " + c};
         }
@@ -62,8 +78,18 @@ std::string GameScript::outPath(const std::string& name, const char* extension) 
     return outDir_ + "/" + name + extension;
 }
 
-bool GameScript::conditionHolds(const std::string& what) const {
+bool GameScript::conditionHolds(const ScriptLine& line) const {
+    const std::string what = wordArgument(line, 0);
     if (what == "ended") return ended_;
+    if (what == "pass" || what == "menuPass") {
+        // N passes begun and the last of them over: ended, cut short by a
+        // hit, or left with a key.
+        const auto wanted = static_cast<std::int64_t>(numberArgument(line, 1));
+        const bool mainLoop = what == "pass";
+        const std::int64_t begun = mainLoop ? playCounters.mainLoopPasses : playCounters.menuPasses;
+        const bool running = mainLoop ? mainLoopPassRunning() : menuPassRunning();
+        return begun > wanted || (begun == wanted && !running);
+    }
     if (ended_) return false;
     if (what == "readLine") return waitingInReadLine();
     return what == screenName(currentScreen());
@@ -85,7 +111,7 @@ void GameScript::execute(const ScriptLine& line) {
         writeJson(outPath(wordArgument(line, 0), ".json"), gameStateJson());
     } else if (c == "until") {
         until_ = &line;
-        untilDeadlineNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, 1));
+        untilDeadlineNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, line.arguments.size() - 1));
     }
 }
 
@@ -103,7 +129,7 @@ void GameScript::advance() {
             waitUntilNs_.reset();
         }
         if (until_) {
-            if (!conditionHolds(wordArgument(*until_, 0))) {
+            if (!conditionHolds(*until_)) {
                 if (now >= untilDeadlineNs_) throw UntilTimedOut{until_};
                 return;
             }
@@ -118,13 +144,13 @@ void GameScript::finishAfterEnd() {
     // The program is over: the clock stands still, so waits pass at once and
     // only `until ended` can come true.
     waitUntilNs_.reset();
-    if (until_ && !conditionHolds(wordArgument(*until_, 0))) throw UntilTimedOut{until_};
+    if (until_ && !conditionHolds(*until_)) throw UntilTimedOut{until_};
     until_ = nullptr;
     while (next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_++];
         execute(line);
         waitUntilNs_.reset();
-        if (until_ && !conditionHolds(wordArgument(*until_, 0))) throw UntilTimedOut{until_};
+        if (until_ && !conditionHolds(*until_)) throw UntilTimedOut{until_};
         until_ = nullptr;
     }
 }

@@ -21,7 +21,7 @@ public:
 
 private:
     void advance();                 // runs every command due at the current time
-    bool conditionHolds(const std::string& what) const;
+    bool conditionHolds(const ScriptLine& line) const;
     void execute(const ScriptLine& line);
     void finishAfterEnd();          // the commands left once the program is over
     std::string outPath(const std::string& name, const char* extension) const;

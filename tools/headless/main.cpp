@@ -55,6 +55,12 @@ int main(int argc, char** argv) {
         std::cerr << scriptPath << ":" << e.line << ": " << e.message << "\n";
         return 2;
     }
+    try {
+        tools::makeOutputDirectory(outDir);
+    } catch (const std::exception& e) {
+        std::cerr << "spronglehopper-headless: " << e.what() << "\n";
+        return 2;
+    }
     HeadlessPlatform host(clockAtStart);
     return script.run(host, realtime);
 }

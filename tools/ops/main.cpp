@@ -89,6 +89,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    try {
+        makeOutputDirectory(outDir);
+    } catch (const std::exception& e) {
+        std::cerr << "spronglehopper-ops: " << e.what() << "\n";
+        return 2;
+    }
+
     HeadlessPlatform host;
     installPlatform(&host);
     resetPresentation();
