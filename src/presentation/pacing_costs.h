@@ -19,6 +19,6 @@ inline constexpr std::int64_t ScrolledByte = 280;      // one byte moved by a te
 inline constexpr std::int64_t KeyPoll = 20'000;        // one look at the type-ahead buffer
 inline constexpr std::int64_t TurtleCommand = 2'800;   // one command of a turtle string; a pass of play ~0.83 ms
 inline constexpr std::int64_t StrokePixel = 50;        // one pixel of a turtle stroke
-inline constexpr std::int64_t DelayPass = 1'000;       // one pass of a bare delay loop
+inline constexpr std::int64_t DelayPass = 49'000;      // one pass of a bare delay loop: the tournament fan's 100 x 1001 passes take about 5 s
 
 }  // namespace shootz::cost
