@@ -4,12 +4,14 @@
 
 #include "flow/driver.h"
 #include "presentation/errors.h"
+#include "presentation/sound_queue.h"
 #include "presentation/sdl/sdl_platform.h"
 
 int main() {
     auto host = shootz::createSdlPlatform();
     if (!host) return 1;
     shootz::installPlatform(host.get());
+    shootz::keepSoundLog(false);
     try {
         shootz::runGame();
     } catch (const shootz::ProgramEnded& end) {

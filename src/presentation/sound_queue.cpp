@@ -18,6 +18,7 @@ constexpr std::int64_t MinimumDeviceIdleNs = 100'000;
 std::mutex queueMutex;  // the audio output takes sound on its own thread
 SoundQueue queue;
 std::vector<SoundLogEntry> log;
+bool logKept = true;
 
 SoundDevice* output() { return platform().soundDevice(); }
 
@@ -89,7 +90,7 @@ void queueSound(const SoundEntry& entry) {
     queued(queue.count) = QueuedSound{entry, start};
     ++queue.count;
     queue.endTick = start + entry.ticks;
-    log.push_back(SoundLogEntry{start, entry.frequency, entry.ticks, entry.isNote});
+    if (logKept) log.push_back(SoundLogEntry{start, entry.frequency, entry.ticks, entry.isNote});
 }
 
 bool soundQueueBusy() {
@@ -128,6 +129,12 @@ void clearSoundQueue() {
 }
 
 const std::vector<SoundLogEntry>& soundLog() { return log; }
+
+void keepSoundLog(bool kept) {
+    auto lock = lockSoundQueue();
+    logKept = kept;
+    if (!kept) log.clear();
+}
 
 void resetSoundQueue() {
     auto lock = lockSoundQueue();

@@ -61,6 +61,10 @@ void clearSoundQueue();
 // Every sound queued since program start, in order.
 const std::vector<SoundLogEntry>& soundLog();
 
+// Whether queued sounds are logged (on at start, for the test runners). The
+// real game turns it off, so that nothing grows however long it is played.
+void keepSoundLog(bool kept);
+
 // Empty queue, empty log, time zero: the state at program start (tests).
 void resetSoundQueue();
 
