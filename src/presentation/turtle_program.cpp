@@ -43,7 +43,8 @@ struct Reader {
         }
         int value = 0, digits = 0;
         while (isDigit(peek())) {
-            value = value * 10 + (text[at] - '0');
+            // Longer numbers are refused below; stop adding before they could overflow.
+            if (digits < MaxDigitsAtEnd) value = value * 10 + (text[at] - '0');
             ++digits;
             ++at;
         }

@@ -285,6 +285,8 @@ TEST_F(TurtleTest, FaultsAreIllegalFunctionCalls) {
         "S",     "S0",   "S256", "S-4",  "SR",    "TA",  "TA361", "TA-361", "TAR", "C",    "CR",
         "C-1",   "X",    "T90",  "M10",  "N",     "P1",  "R1;",   "U+",     "U-R", "+3",   "5",
         "S=",    "R=",   "BR 1 2 3 4 5 6", "S255BR9999BR9999",
+        // Far too many digits for any number, at the end of the string and before a command.
+        "R2147483648", "C99999999999999999999", "TA-12345678901R1", "S12345678901234567890",
     };
     for (const char* commands : faults) {
         plotPoint(100, 100);
