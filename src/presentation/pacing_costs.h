@@ -6,7 +6,7 @@
 // Calibration: one count of the start-up loop is an increment, a printed
 // number with a line end and a key poll. Once the screen is full every line
 // end scrolls 24 text rows (61440 bytes), and that scroll is the slow part,
-// as it was on the original kind of machine: about 17 ms a count, so the
+// as it is on the reference machine: about 17 ms a count, so the
 // one-second count comes out near 80 and the frame divisor near 40.
 #include <cstdint>
 
