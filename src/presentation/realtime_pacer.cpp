@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "presentation/timer.h"
+
 namespace shootz {
 
 namespace {
@@ -36,16 +38,29 @@ void RealtimePacer::restart() { startNs_ = clock_.nowNs(); }
 
 std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
+void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs) {
+    if (real - modelNs <= CatchUpLagNs) return;
+    if (timerEventState() == TimerEventState::On) {
+        // The start-up count measures the game's own pace: a stall of the
+        // host while it runs must not eat into its second, so the real
+        // clock is taken back instead and the second ends that much later.
+        startNs_ += real - modelNs;
+        real = modelNs;
+        return;
+    }
+    modelNs = std::min(real, limitNs);
+}
+
 void RealtimePacer::afterWork(std::int64_t& modelNs) {
     std::int64_t real = realNs();
-    if (real - modelNs > CatchUpLagNs) modelNs = real;
+    catchUp(modelNs, real, real);
     if (host_) host_->service(real);
     if (modelNs - real > SleepSlackNs) sleepUntil(modelNs, false);
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
-    if (real - modelNs > CatchUpLagNs) modelNs = std::min(real, untilNs);
+    catchUp(modelNs, real, untilNs);
     std::int64_t arrivedAt = -1;
     if (host_ && host_->service(real))
         arrivedAt = real;

@@ -4,7 +4,9 @@
 // runs ahead (the computer is faster than the reference machine) the program
 // sleeps, and when the real clock runs far ahead (a suspended process, a
 // dragged window, a slow computer) the model is moved forward instead of
-// racing to make up the lost time. The clock tick and the timer event, which
+// racing to make up the lost time; only during the start-up count the
+// real clock is held back instead, so that the count is the same on every
+// host. The clock tick and the timer event, which
 // count on the model clock, thereby keep to the real clock.
 #include <cstdint>
 
@@ -68,6 +70,11 @@ public:
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
 
 private:
+    // When the real clock is far ahead: moves the model forward (to at most
+    // `limitNs`), except while the start-up count runs, whose second is
+    // delayed instead. `real` is updated to the real clock's new reading.
+    void catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs);
+
     // Sleeps in slices until the real clock reaches `targetNs`. Returns the
     // real time when the host reported an arrival (only if `interruptible`),
     // or -1 when the target was reached.

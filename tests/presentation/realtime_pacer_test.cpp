@@ -6,6 +6,9 @@
 
 #include <vector>
 
+#include "presentation/headless/headless_platform.h"
+#include "presentation/presentation.h"
+
 namespace shootz::testing {
 namespace {
 
@@ -94,6 +97,28 @@ TEST_F(PacerTest, AfterACatchUpTheModelIsPacedFromTheNewTime) {
     model += 10 * Ms;  // the next work: 10 ms ahead of the real clock again
     pacer.afterWork(model);
     EXPECT_EQ(pacer.realNs(), 210 * Ms);
+}
+
+TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningIt) {
+    HeadlessPlatform machine;
+    installPlatform(&machine);
+    resetPresentation();
+    startSecondTimer(1, [] {});
+    installPlatform(nullptr);
+    std::int64_t model = 500 * Ms;
+    passRealTime(500 * Ms);
+    pacer.afterWork(model);
+    passRealTime(2'000 * Ms);  // the host stopped for 2 s
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 500 * Ms);
+    EXPECT_EQ(pacer.realNs(), 500 * Ms);
+    pacer.idle(model, 520 * Ms);
+    EXPECT_EQ(model, 520 * Ms);
+    // Once the second is over, a stall pulls the model forward as before.
+    resetTimer();
+    passRealTime(2'000 * Ms);
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 2'520 * Ms);
 }
 
 TEST_F(PacerTest, AnIdleWaitTakesModelAndRealClockToItsEnd) {
