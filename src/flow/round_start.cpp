@@ -52,10 +52,7 @@ void labelActionSquares() {
 }
 
 void drawArena() {
-    drawSprite(TrampolineSprite, TrampolineOriginX[PlayerOne], TrampolineOriginY);
-    drawSprite(TrampolineSprite, TrampolineOriginX[PlayerTwo], TrampolineOriginY);
-    drawSprite(HouseSprite, HouseOriginX[PlayerOne], HouseOriginY);
-    drawSprite(HouseSprite, HouseOriginX[PlayerTwo], HouseOriginY);
+    drawTrampolinesAndHouses();
     drawBox(ArenaLeft, ArenaTop, ArenaRight, ArenaBottom, ArenaFrameColour);
 }
 
@@ -90,18 +87,6 @@ void printScoreLine() {
     printNumber(round.shooters[PlayerOne].score, false);
     printText("/", false);
     printNumber(round.shooters[PlayerTwo].score, true);
-}
-
-std::string_view playerTwoSpriteAtCard() {
-    if (settings.gameMode == GameMode::Match) return ShooterSpriteRight;
-    if (settings.gameMode != GameMode::Tournament) return {};
-    const float rank = match.opponentRank;
-    if (rank == 2) return ShooterSpriteRight;
-    if (rank == 5) return OpponentSpriteRank5;
-    if (rank == 4) return OpponentSpriteRank4;
-    if (rank == 3) return OpponentSpriteRank3;
-    if (rank == 1) return OpponentSpriteRank1;
-    return {};
 }
 
 Screen startRound() {

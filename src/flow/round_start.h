@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string_view>
 
 #include "flow/screen_id.h"
 
@@ -18,9 +17,5 @@ inline constexpr std::int16_t ShortcutRounds = 42;
 
 // " 2 / 1 " at row 22, column 17.
 void printScoreLine();
-
-// Player 2's sprite at the round start: by mode and rank (the sixth opponent
-// shows in the colours of the fifth here).
-std::string_view playerTwoSpriteAtCard();
 
 }  // namespace shootz

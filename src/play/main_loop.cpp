@@ -15,10 +15,7 @@ namespace {
 bool passRunning = false;
 
 void drawArenaPieces() {
-    drawSprite(TrampolineSprite, TrampolineOriginX[PlayerOne], TrampolineOriginY);
-    drawSprite(TrampolineSprite, TrampolineOriginX[PlayerTwo], TrampolineOriginY);
-    drawSprite(HouseSprite, HouseOriginX[PlayerOne], HouseOriginY);
-    drawSprite(HouseSprite, HouseOriginX[PlayerTwo], HouseOriginY);
+    drawTrampolinesAndHouses();
     // Only the side walls: the top and the floor are left to the scenery.
     drawBox(ArenaLeft, ArenaTop, ArenaLeft, ArenaBottom, ArenaFrameColour);
     drawBox(ArenaRight, ArenaTop, ArenaRight, ArenaBottom, ArenaFrameColour);
@@ -115,19 +112,6 @@ void serveRequests() {
 }
 
 }  // namespace
-
-std::string_view playerTwoSpriteInPlay() {
-    if (settings.gameMode == GameMode::Match) return ShooterSpriteRight;
-    if (settings.gameMode != GameMode::Tournament) return {};
-    const float rank = match.opponentRank;
-    if (rank == 2) return ShooterSpriteRight;
-    if (rank == 5) return OpponentSpriteRank5;
-    if (rank == 4) return OpponentSpriteRank4;
-    if (rank == 3) return OpponentSpriteRank3;
-    if (rank == 1 && match.tournamentStage < 6) return OpponentSpriteRank1;
-    if (rank == 1 && match.tournamentStage == 6) return ShadowSprite;
-    return {};
-}
 
 bool mainLoopPassRunning() { return passRunning; }
 

@@ -3,8 +3,6 @@
 // both shooters are redrawn, every frameDivisor passes the movement step
 // runs, the shots are drawn and retired, the computer opponent looks, one
 // key is read and acted on, and the fire requests are served.
-#include <string_view>
-
 #include "flow/screen_id.h"
 
 namespace shootz {
@@ -13,10 +11,6 @@ namespace shootz {
 // was cut short by the movement step), or the title after k. Esc ends the
 // program.
 Screen runMainLoopPass();
-
-// Player 2's sprite during play: by mode, rank and stage; the sixth
-// tournament opponent is drawn all in colour 0. Empty when none applies.
-std::string_view playerTwoSpriteInPlay();
 
 // Whether a pass is under way (begun and neither ended nor cut short).
 bool mainLoopPassRunning();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "play/records.h"
 #include "presentation/primitives.h"
 #include "presentation/turtle.h"
 
@@ -30,6 +31,32 @@ const std::string_view DownFanSprite = "C14 F2H2D3U3G2 ";
 const std::string_view SpinSprite =
     " C12R3 C4R2 C7U1R1L4 C4L2 C12U2 C4L1D4 C9D4R3H1L1U3R1D2 C4BU5UBU C14U1 C6L2D1BR C14R1 BD10 C0L2DR3DL3R3U2RU2LUR4U L4UR4URU2L4UR4UL5UR5UL7UR2UL2 L1D2BD3BR3D1";
 const std::string_view SpinPrefix = "S=TA=";
+
+void drawTrampolinesAndHouses() {
+    drawSprite(TrampolineSprite, TrampolineOriginX[PlayerOne], TrampolineOriginY);
+    drawSprite(TrampolineSprite, TrampolineOriginX[PlayerTwo], TrampolineOriginY);
+    drawSprite(HouseSprite, HouseOriginX[PlayerOne], HouseOriginY);
+    drawSprite(HouseSprite, HouseOriginX[PlayerTwo], HouseOriginY);
+}
+
+std::string_view playerTwoSpriteAtCard() {
+    if (settings.gameMode == GameMode::Match) return ShooterSpriteRight;
+    if (settings.gameMode != GameMode::Tournament) return {};
+    const float rank = match.opponentRank;
+    if (rank == 2) return ShooterSpriteRight;
+    if (rank == 5) return OpponentSpriteRank5;
+    if (rank == 4) return OpponentSpriteRank4;
+    if (rank == 3) return OpponentSpriteRank3;
+    if (rank == 1) return OpponentSpriteRank1;
+    return {};
+}
+
+std::string_view playerTwoSpriteInPlay() {
+    const bool lastOpponent = settings.gameMode == GameMode::Tournament && match.opponentRank == 1;
+    if (lastOpponent && match.tournamentStage == 6) return ShadowSprite;
+    if (lastOpponent && !(match.tournamentStage < 6)) return {};
+    return playerTwoSpriteAtCard();
+}
 
 void drawSprite(std::string_view sprite, double x, double y) {
     plotPoint(x, y);

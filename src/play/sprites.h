@@ -36,6 +36,15 @@ extern const std::string_view DownFanSprite;
 extern const std::string_view SpinSprite;
 extern const std::string_view SpinPrefix;  // "S=TA="
 
+// The fixed arena pieces: both trampolines, then both houses.
+void drawTrampolinesAndHouses();
+
+// Player 2's sprite, by game mode and opponent rank: at the round start the
+// sixth tournament opponent shows in the colours of the fifth, in play it is
+// drawn all in colour 0. Empty when none applies.
+std::string_view playerTwoSpriteAtCard();
+std::string_view playerTwoSpriteInPlay();
+
 // A sprite is drawn as a point at (x, y), which puts the pen there in the
 // text colour, followed by the sprite's string.
 void drawSprite(std::string_view sprite, double x, double y);
