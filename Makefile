@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build build-sanitize run test test-main test-sanitize clean
+.PHONY: setup build build-game build-sanitize run test test-main test-sanitize clean
 
 setup:
 	@scripts/setup.sh
@@ -17,7 +17,12 @@ build-sanitize: setup
 	cmake -S . -B build-sanitize $(CMAKE_FLAGS) -DSHOOTZ_SANITIZE=ON
 	cmake --build build-sanitize -j $(JOBS)
 
-run: build
+# The game alone: the tests and benchmarks are built by make test.
+build-game: setup
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target spronglehopper
+
+run: build-game
 	./build/spronglehopper
 
 test-main: build

@@ -1,5 +1,6 @@
 // Spronglehopper Shootz: opens the window and runs the game.
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "flow/driver.h"
@@ -7,7 +8,42 @@
 #include "presentation/sound_queue.h"
 #include "presentation/sdl/sdl_platform.h"
 
-int main() {
+namespace {
+
+constexpr const char* Usage = "usage: spronglehopper [--help]\n";
+
+constexpr const char* Help =
+    "Spronglehopper Shootz: two shooters bounce on trampolines and fire across the arena.\n"
+    "\n"
+    "usage: spronglehopper [--help]\n"
+    "\n"
+    "            player 1   player 2\n"
+    "  UP        w          up arrow\n"
+    "  DOWN      s          down arrow\n"
+    "  FIRE      d          left arrow\n"
+    "\n"
+    "Fire against your direction of travel to speed up, with it to slow down.\n"
+    "Two shots a trip; touching the top gives them back.\n"
+    "\n"
+    "  k  back to the title      b  background off\n"
+    "  t  faster  y  slower      m  sound on/off\n"
+    "  Esc  end the game\n"
+    "\n"
+    "Menu: up/down picks the game, left/right the rounds to win, p plays.\n"
+    "Waiting screens go on when a line is ended with Enter.\n"
+    "F11 or Alt+Enter: fullscreen.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(Help, stdout);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
     auto host = shootz::createSdlPlatform();
     if (!host) return 1;
     shootz::installPlatform(host.get());
