@@ -30,6 +30,7 @@ test-main: build
 
 test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/src/presentation/sdl/lsan_system_libraries.supp \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 test: test-main test-sanitize
