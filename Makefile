@@ -1,10 +1,11 @@
 # make run   installs what is missing, builds and starts the game in a window
 # make test  the same set-up, then builds and runs every test, once as it is
 #            and once under AddressSanitizer and UndefinedBehaviorSanitizer
+# make pictures  builds, then remakes the README's pictures in docs/pictures/
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: setup build build-game build-sanitize run test test-main test-sanitize clean
+.PHONY: setup build build-game build-sanitize run test test-main test-sanitize pictures clean
 
 setup:
 	@scripts/setup.sh
@@ -34,6 +35,9 @@ test-sanitize: build-sanitize
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
 test: test-main test-sanitize
+
+pictures: build
+	scripts/make_pictures.sh
 
 clean:
 	rm -rf build build-sanitize
