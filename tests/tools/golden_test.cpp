@@ -88,5 +88,28 @@ snap primitives
     expectGolden(SHOOTZ_OPS_RUNNER, script, "primitives");
 }
 
+
+TEST_F(GoldenTest, ARoundInProgressWithShotsAMarkerTheGaugesAndTheSpeedBar) {
+    // A two-player match: both fire across at pass 200, player 1 fires
+    // upwards at pass 1000 (its marker stays above it, its gauge empties);
+    // at pass 1400 both shots are in flight.
+    const std::string script = R"(until readLine 10000
+key enter
+until menuPass 1 1000
+key down
+until menuPass 2 1000
+key p
+until readLine 2000
+key enter
+until pass 200 5000
+key d left
+until pass 1000 20000
+key w
+until pass 1400 20000
+snap round
+)";
+    expectGolden(SHOOTZ_HEADLESS_RUNNER, script, "round");
+}
+
 }  // namespace
 }  // namespace shootz::testing
