@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The real game in a real window, on a virtual X display.
 #
-#   game_window_test.sh window GAME      the window opens with its title, the
-#                                        calibration numbers show in green, and
-#                                        Esc sent to it ends the game with status
-#                                        0 within a second
+#   game_window_test.sh window GAME      the window "Spronglehopper Shootz"
+#                                        opens, the calibration numbers show in
+#                                        green, then the title screen, which Esc
+#                                        does not end; Enter, the menu; p, the
+#                                        round card; Enter, a round; Esc there
+#                                        ends the game with status 0 within a
+#                                        second
 #   game_window_test.sh close GAME       under a window manager (openbox),
 #                                        closing the window with Alt+F4 ends the
 #                                        game with status 0
@@ -114,23 +117,92 @@ if [[ $mode == close ]]; then
     exit 0
 fi
 
-# The numbers are colour 2, RGB(0,170,0): count screen pixels of that colour
-# (give or take a little for the smoothing) until there are enough.
-green=0
-for _ in $(seq 50); do
-    import -window root -depth 8 "rgb:$work/shot.rgb" 2>/dev/null || fail "no screenshot"
-    green=$(od -An -v -tu1 -w3 "$work/shot.rgb" |
-        awk '$1 <= 8 && $2 >= 162 && $2 <= 178 && $3 <= 8 { n++ } END { print n + 0 }')
-    ((green >= 2000)) && break
-    sleep 0.1
+# What the window shows, sampled at the game screen's 320x200 pixels (the
+# window is 4:3 on this 4:3 display, so it is all picture). Sets counts of
+# the colours the checks look for, each give or take a little for the
+# smoothing: `green` (colour 2, the calibration numbers and the title's
+# maker lines), `yellow` (14, the title's controls and rules), `red` (4, the
+# menu's options), `white` (15), `gauges` (colour 14 in the rows of the
+# action squares, y 170 to 175) and `walls` (white on the frame's top row
+# and side walls, x 5 and 315).
+snap() {
+    local counts
+    counts=$(import -window "$window" -depth 8 miff:- 2>/dev/null |
+        convert - -sample '320x200!' -depth 8 rgb:- 2>/dev/null |
+        od -An -v -tu1 -w3 |
+        awk 'function near(v, w) { return v >= w - 10 && v <= w + 10 }
+             { i = NR - 1; x = i % 320; y = int(i / 320) }
+             near($1, 0) && near($2, 170) && near($3, 0) { green++ }
+             near($1, 255) && near($2, 255) && near($3, 85) { yellow++; if (y >= 170 && y <= 175) gauges++ }
+             near($1, 170) && near($2, 0) && near($3, 0) { red++ }
+             near($1, 255) && near($2, 255) && near($3, 255) {
+                 white++
+                 if ((y == 5 && x >= 5 && x <= 315) || ((x == 5 || x == 315) && y > 5 && y <= 160)) walls++
+             }
+             END { print NR + 0, green + 0, yellow + 0, red + 0, white + 0, gauges + 0, walls + 0 }')
+    read -r pixels green yellow red white gauges walls <<<"$counts"
+    # A window not yet shown gives no picture: nothing seen this time.
+    ((pixels == 64000)) || green=0 yellow=0 red=0 white=0 gauges=0 walls=0
+}
+
+# Polls the window until `check` holds, for up to `seconds`; `what` names
+# the screen for the message.
+await_screen() {
+    local what=$1 seconds=$2 check=$3
+    local deadline=$(($(now_ms) + seconds * 1000))
+    while (($(now_ms) < deadline)); do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+        snap
+        eval "(( $check ))" && return 0
+        sleep 0.05
+    done
+    fail "no $what within $seconds s (green $green, yellow $yellow, red $red, white $white, gauges $gauges, walls $walls)"
+}
+
+# The calibration numbers in green, before the title brings its yellow. They
+# show for about a second only, so the window is looked at without a pause.
+seen=""
+deadline=$(($(now_ms) + 10000))
+while [[ -z $seen ]] && (($(now_ms) < deadline)); do
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the calibration"
+    snap
+    ((green >= 300 && yellow < 50)) && seen=1
+    ((yellow >= 600)) && fail "the title came before any calibration numbers were seen"
 done
-((green >= 2000)) || fail "only $green green pixels on the screen: no calibration numbers"
-echo "window $window on $DISPLAY shows $green green pixels"
+[[ -n $seen ]] || fail "no calibration numbers within 10 s (green $green)"
+echo "window $window on $DISPLAY shows the calibration: $green green pixels"
 
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the keyboard focus"
+
+# The title's rows of controls and rules are yellow; it waits for a line
+# ended by Enter. Keys sent before the title would go to the calibration,
+# which reads and drops them.
+await_screen "title" 15 "yellow >= 600"
+echo "title: $yellow yellow pixels"
+xdotool key Escape
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "Esc at the title ended the game"
+xdotool key Return
+
+# The menu's options and help are red; p starts play.
+await_screen "menu" 15 "red >= 800 && yellow < 300"
+echo "menu: $red red pixels"
+xdotool key p
+
+# The round card: the arena's white frame and the card's text; Enter starts
+# the round.
+await_screen "round card" 15 "walls >= 500 && white >= 900"
+echo "round card: $white white pixels"
+xdotool key Return
+
+# In play the frame stands and the first movement step draws both players'
+# two action squares in yellow.
+await_screen "round" 15 "walls >= 500 && gauges >= 80"
+echo "round: $walls pixels of the frame, $gauges of the action squares"
+
 sent=$(now_ms)
 xdotool key Escape
-await_end Esc
+await_end "Esc in the round"
 ((status == 0)) || fail "the game ended with status $status after Esc"
 ((took <= 1000)) || fail "the game took $took ms to end after Esc"
-echo "Esc ended the game with status 0 after $took ms"
+echo "Esc in the round ended the game with status 0 after $took ms"
