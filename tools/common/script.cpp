@@ -1,7 +1,11 @@
 #include "common/script.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -62,8 +66,14 @@ std::string stripComment(const std::string& text) {
 }  // namespace
 
 std::vector<ScriptLine> readScript(const std::string& path) {
+    // A directory opens as a stream that reads nothing: it would run as an
+    // empty script and report success.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) throw ScriptError{0, "cannot read the script: it is a directory"};
+    errno = 0;
     std::ifstream in(path);
-    if (!in) throw ScriptError{0, "cannot read " + path};
+    if (!in)
+        throw ScriptError{0, std::string("cannot read the script: ") + (errno ? std::strerror(errno) : "cannot open it")};
     std::vector<ScriptLine> lines;
     std::string text;
     int number = 0;
@@ -87,10 +97,16 @@ std::vector<ScriptLine> readScript(const std::string& path) {
             std::size_t typedStart = text.find_first_not_of(" \t", text.find("type") + 4);
             line.rest = typedStart == std::string::npos ? "" : text.substr(typedStart);
         } else {
-            line.arguments = tokenize(line.rest, number);
+            try {
+                line.arguments = tokenize(line.rest, number);
+            } catch (ScriptError& error) {
+                error.text = text;
+                throw;
+            }
         }
         lines.push_back(std::move(line));
     }
+    if (in.bad()) throw ScriptError{0, "cannot read the script to its end"};
     return lines;
 }
 
@@ -109,7 +125,7 @@ std::string keystrokeArgument(const ScriptLine& line, const Token& token) {
         if (found != named.end()) return found->second;
         if (token.value.size() == 1) return token.value;
     }
-    throw ScriptError{line.number, "not a key: " + token.value};
+    throw ScriptError{line.number, quotedWord(token.value) + " is not a key"};
 }
 
 double numberArgument(const ScriptLine& line, std::size_t index) {
@@ -118,8 +134,30 @@ double numberArgument(const ScriptLine& line, std::size_t index) {
     const std::string& word = line.arguments[index].value;
     char* end = nullptr;
     double value = std::strtod(word.c_str(), &end);
-    if (word.empty() || *end != '\0') throw ScriptError{line.number, "not a number: " + word};
+    // inf and nan read as numbers, and so do values too large for a double:
+    // none of them is a time, a position or a count.
+    if (word.empty() || *end != '\0' || !std::isfinite(value))
+        throw ScriptError{line.number, quotedWord(word) + " is not a finite number"};
     return value;
+}
+
+double timeArgument(const ScriptLine& line, std::size_t index) {
+    double ms = numberArgument(line, index);
+    if (ms < 0 || ms > LongestWaitMs)
+        throw ScriptError{line.number, "a time is 0 to 86400000 ms, not " + quotedWord(line.arguments[index].value)};
+    return ms;
+}
+
+std::string fileNameArgument(const ScriptLine& line, std::size_t index) {
+    std::string name = wordArgument(line, index);
+    bool plain = name[0] != '.';
+    for (char c : name)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.');
+    if (!plain)
+        throw ScriptError{line.number,
+                          quotedWord(name) + " is not a plain file name (letters, digits, -, _ and ., not starting with .)"};
+    return name;
 }
 
 std::string wordArgument(const ScriptLine& line, std::size_t index) {
@@ -132,6 +170,32 @@ std::string textArgument(const ScriptLine& line, std::size_t index) {
     if (index >= line.arguments.size() || line.arguments[index].kind != Token::Kind::Text)
         throw ScriptError{line.number, "a text in double quotes is missing"};
     return line.arguments[index].value;
+}
+
+std::string shownText(const std::string& text, std::size_t limit) {
+    static const char* const Hex = "0123456789ABCDEF";
+    std::string shown;
+    for (unsigned char c : text) {
+        std::string piece(1, static_cast<char>(c));
+        if (c < 0x20 || c > 0x7E) piece = std::string("\\x") + Hex[c >> 4] + Hex[c & 15];
+        if (shown.size() + piece.size() > limit) return shown + "...";
+        shown += piece;
+    }
+    return shown;
+}
+
+std::string quotedWord(const std::string& word) { return "`" + shownText(word, 40) + "`"; }
+
+std::string scriptErrorReport(const std::string& scriptPath, const ScriptError& error,
+                              const std::vector<ScriptLine>& lines) {
+    // Messages quote words with quotedWord; this is the last guard.
+    std::string message = shownText(error.message, 160);
+    if (error.line == 0) return scriptPath + ": " + message;
+    std::string text = error.text;
+    if (text.empty())
+        for (const ScriptLine& line : lines)
+            if (line.number == error.line) text = line.text;
+    return scriptPath + ":" + std::to_string(error.line) + ": " + message + ": \"" + shownText(text, 80) + "\"";
 }
 
 }  // namespace shootz::tools

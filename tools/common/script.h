@@ -21,22 +21,49 @@ struct ScriptLine {
     std::vector<Token> arguments;
 };
 
+// A script the runners cannot run. `line` 0 is the script as a whole (it
+// cannot be read); `text` is the line as written, when the thrower knows it.
 struct ScriptError {
     int line = 0;
     std::string message;
+    std::string text = {};
 };
+
+// The longest `wait` or `until` and the largest `until pass` count: a day of
+// game time, and more passes than a day holds.
+inline constexpr double LongestWaitMs = 86'400'000;
+inline constexpr double LargestPassCount = 1'000'000'000;
 
 // Reads a script; blank and comment lines are dropped. Throws ScriptError.
 std::vector<ScriptLine> readScript(const std::string& path);
 
-// A decimal number (integer or real), or throws ScriptError for the line.
+// A finite decimal number (integer or real), or throws ScriptError for the line.
 double numberArgument(const ScriptLine& line, std::size_t index);
+// A time in ms from 0 to LongestWaitMs.
+double timeArgument(const ScriptLine& line, std::size_t index);
 std::string wordArgument(const ScriptLine& line, std::size_t index);
 std::string textArgument(const ScriptLine& line, std::size_t index);
 void expectArguments(const ScriptLine& line, std::size_t count);
 
+// The name of a file the runner writes into its output directory: letters,
+// digits, `-`, `_` and `.`, not starting with `.`, so that it stays there.
+std::string fileNameArgument(const ScriptLine& line, std::size_t index);
+
 // The keystroke a `key` argument names: a single character, or `enter`,
 // `esc`, `backspace`, `space`, `up`, `down`, `left`, `right`.
 std::string keystrokeArgument(const ScriptLine& line, const Token& token);
+
+// Text fit for one line of a report: bytes outside printable ASCII as \xHH,
+// cut to about `limit` characters with "..." where it was cut.
+std::string shownText(const std::string& text, std::size_t limit);
+
+// A word of the script for a message: `WORD`, shown as by shownText.
+std::string quotedWord(const std::string& word);
+
+// The one form of every script error: "SCRIPT:LINE: MESSAGE: "TEXT"", the
+// line as written shown and cut as by shownText (taken from `lines` when the
+// error does not carry it); "SCRIPT: MESSAGE" for the script as a whole.
+std::string scriptErrorReport(const std::string& scriptPath, const ScriptError& error,
+                              const std::vector<ScriptLine>& lines = {});
 
 }  // namespace shootz::tools

@@ -2,8 +2,11 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "flow/calibration.h"
@@ -32,6 +35,34 @@ std::string bytesAsUtf8(const std::string& bytes) {
         }
     }
     return out;
+}
+
+[[noreturn]] void cannotWrite(const std::string& path, int error) {
+    throw std::runtime_error("cannot write " + path + ": " + (error ? std::strerror(error) : "the write failed"));
+}
+
+// Opens `path` for writing, or throws naming the file and the reason.
+std::FILE* openForWriting(const std::string& path) {
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) cannotWrite(path, errno);
+    return file;
+}
+
+// Closes a file written whole; a full disk may show only here. errno was
+// cleared before the writing.
+void closeWritten(std::FILE* file, const std::string& path, bool written) {
+    int error = written && !std::ferror(file) ? 0 : (errno ? errno : EIO);
+    errno = 0;
+    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
+    if (error) cannotWrite(path, error);
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+    std::FILE* file = openForWriting(path);
+    errno = 0;
+    bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+    closeWritten(file, path, written);
 }
 
 const char* name(Direction d) {
@@ -88,8 +119,10 @@ void writeScreenPng(const std::string& path) {
     image.width = static_cast<png_uint_32>(g.width);
     image.height = static_cast<png_uint_32>(g.height);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
-        throw std::runtime_error("cannot write " + path + ": " + image.message);
+    std::FILE* file = openForWriting(path);
+    errno = 0;
+    bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+    closeWritten(file, path, written);
 }
 
 std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height) {
@@ -193,18 +226,14 @@ void makeOutputDirectory(const std::string& dir) {
     if (error) throw std::runtime_error("cannot make the output directory " + dir + ": " + error.message());
 }
 
-void writeJson(const std::string& path, const nlohmann::json& value) {
-    std::ofstream out(path);
-    out << value.dump(2) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
+void writeJson(const std::string& path, const nlohmann::json& value) { writeFile(path, value.dump(2) + "\n"); }
 
 void writeSoundCsv(const std::string& path) {
-    std::ofstream out(path);
+    std::ostringstream out;
     out << "startTick,frequency,ticks,isNote\n";
     for (const SoundLogEntry& e : soundLog())
         out << e.startTick << "," << e.frequency << "," << e.ticks << "," << (e.isNote ? 1 : 0) << "\n";
-    if (!out) throw std::runtime_error("cannot write " + path);
+    writeFile(path, out.str());
 }
 
 }  // namespace shootz::tools

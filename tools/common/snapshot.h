@@ -11,7 +11,10 @@ namespace shootz::tools {
 // The screen at native size as RGB, each 6-bit level as round(level * 255 / 63).
 std::vector<std::uint8_t> screenRgb();
 
-// Writes the screen to `path` as a PNG; throws std::runtime_error on failure.
+// The writers below throw std::runtime_error "cannot write PATH: REASON".
+
+// Writes the screen to `path` as a PNG (std::runtime_error too when no
+// screen mode is set).
 void writeScreenPng(const std::string& path);
 
 // Reads a PNG as RGB (for comparing with golden images); throws on failure.
