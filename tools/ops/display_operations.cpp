@@ -12,7 +12,7 @@ ScreenMode modeArgument(const ScriptLine& line, std::size_t index) {
     std::string name = wordArgument(line, index);
     if (name == "MODE_640X480_16") return ScreenMode::MODE_640X480_16;
     if (name == "MODE_320X200_256") return ScreenMode::MODE_320X200_256;
-    throw ScriptError{line.number, "no such screen mode: " + name};
+    throw ScriptError{line.number, "no screen mode " + quotedWord(name)};
 }
 
 double n(const ScriptLine& line, std::size_t i) { return numberArgument(line, i); }

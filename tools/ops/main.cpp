@@ -6,11 +6,13 @@
 // Besides the operations: `wait MS`, `key NAME...`, `type TEXT`, `snap NAME`,
 // `state NAME`. `randomFraction` (and other operations with a result) print
 // it on standard output. The timer event is delivered between lines, its
-// handler printing `timer`. An error of an operation stops the run with its
-// message and the script line, exit status 1; a script that cannot be read
-// or has a line it cannot run (unknown name, wrong arguments) gives 2.
+// handler printing `timer`. An "Illegal function call" of an operation stops
+// the run with the script line, exit status 1; a script that cannot be read
+// or has a line it cannot run (unknown name, wrong arguments, a readLine
+// with no keys left, a file it cannot write) gives 2.
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "common/snapshot.h"
@@ -24,7 +26,13 @@ namespace {
 using namespace shootz;
 using namespace shootz::tools;
 
-struct NoKeysLeft {};
+constexpr const char* Usage =
+    "usage: spronglehopper-ops [--out DIR] SCRIPT\n"
+    "  --out DIR  where snap, state and sound.csv go (default .; made if missing)\n"
+    "Script lines: an operation by name with its arguments, or wait MS, key NAME...,\n"
+    "  type TEXT, snap NAME, state NAME. Times are 0 to 86400000 ms.\n"
+    "Exit status: 0 done or endProgram's status, 1 Illegal function call, 2 bad\n"
+    "  command line, script or write.\n";
 
 nlohmann::json opsStateJson() {
     return {{"virtualMs", static_cast<double>(modelNanoseconds()) / 1e6},
@@ -33,30 +41,43 @@ nlohmann::json opsStateJson() {
             {"keystrokesWaiting", keystrokesWaiting()}};
 }
 
-bool knownCommand(const std::string& c) {
-    return c == "wait" || c == "key" || c == "type" || c == "snap" || c == "state" || findOperation(c);
+// The runner's own commands are checked before anything runs; operations
+// check their arguments when they are called.
+void checkLine(const ScriptLine& line) {
+    const std::string& c = line.command;
+    if (c == "wait") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
+    } else if (c == "key") {
+        for (const Token& t : line.arguments) keystrokeArgument(line, t);
+    } else if (c == "snap" || c == "state") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
+    } else if (c != "type" && !findOperation(c)) {
+        throw ScriptError{line.number, "unknown operation " + quotedWord(c)};
+    }
 }
 
 void runLine(const ScriptLine& line, const std::string& outDir) {
     const std::string& c = line.command;
     if (c == "wait") {
-        expectArguments(line, 1);
-        idleUntil(modelNanoseconds() + static_cast<std::int64_t>(numberArgument(line, 0) * 1e6 + 0.5));
+        idleUntil(modelNanoseconds() + static_cast<std::int64_t>(timeArgument(line, 0) * 1e6 + 0.5));
     } else if (c == "key") {
         for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
     } else if (c == "type") {
         for (char ch : line.rest) typeKeystroke(std::string(1, ch));
     } else if (c == "snap") {
-        expectArguments(line, 1);
-        writeScreenPng(outDir + "/" + wordArgument(line, 0) + ".png");
+        writeScreenPng(outDir + "/" + fileNameArgument(line, 0) + ".png");
     } else if (c == "state") {
-        expectArguments(line, 1);
-        writeJson(outDir + "/" + wordArgument(line, 0) + ".json", opsStateJson());
-    } else if (const OperationHandler* op = findOperation(c)) {
-        (*op)(line);
+        writeJson(outDir + "/" + fileNameArgument(line, 0) + ".json", opsStateJson());
     } else {
-        throw ScriptError{line.number, "unknown operation: " + c};
+        (*findOperation(c))(line);
     }
+}
+
+int usageError() {
+    std::cerr << Usage;
+    return 2;
 }
 
 }  // namespace
@@ -66,27 +87,30 @@ int main(int argc, char** argv) {
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc)
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        } else if (arg == "--out" && i + 1 < argc) {
             outDir = argv[++i];
-        else if (!arg.empty() && arg[0] != '-' && scriptPath.empty())
+        } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
             scriptPath = arg;
-        else {
-            std::cerr << "usage: spronglehopper-ops [--out DIR] SCRIPT\n";
-            return 2;
+        } else {
+            return usageError();
         }
     }
-    if (scriptPath.empty()) {
-        std::cerr << "usage: spronglehopper-ops [--out DIR] SCRIPT\n";
-        return 2;
-    }
+    if (scriptPath.empty()) return usageError();
+
     std::vector<ScriptLine> lines;
+    auto scriptError = [&](const ScriptError& error) {
+        std::fflush(stdout);
+        std::cerr << scriptErrorReport(scriptPath, error, lines) << "\n";
+        return 2;
+    };
     try {
         lines = readScript(scriptPath);
-        for (const ScriptLine& line : lines)
-            if (!knownCommand(line.command)) throw ScriptError{line.number, "unknown operation: " + line.command};
-    } catch (const ScriptError& e) {
-        std::cerr << scriptPath << ":" << e.line << ": " << e.message << "\n";
-        return 2;
+        for (const ScriptLine& line : lines) checkLine(line);
+    } catch (const ScriptError& error) {
+        return scriptError(error);
     }
 
     try {
@@ -99,38 +123,42 @@ int main(int argc, char** argv) {
     HeadlessPlatform host;
     installPlatform(&host);
     resetPresentation();
-    // A readLine with nothing left to read would wait for ever.
-    host.onCheckpoint = [] {
-        if (waitingInReadLine() && keystrokesWaiting() == 0) throw NoKeysLeft{};
-    };
     const ScriptLine* current = nullptr;
-    auto fail = [&](const std::string& message) {
-        std::fflush(stdout);
-        std::cerr << message << " in line " << current->number << ": " << current->text << "\n";
-        writeSoundCsv(outDir + "/sound.csv");
-        return 1;
+    // A readLine with nothing left to read would wait for ever.
+    host.onCheckpoint = [&current] {
+        if (waitingInReadLine() && keystrokesWaiting() == 0)
+            throw ScriptError{current->number, "readLine waits for keys the script never types"};
     };
+    int status = 0;
     try {
         for (const ScriptLine& line : lines) {
             current = &line;
-            runLine(line, outDir);
+            try {
+                runLine(line, outDir);
+            } catch (const IllegalFunctionCall&) {
+                throw;
+            } catch (const std::exception& error) {
+                // A snapshot that cannot be written (or has no screen to show).
+                throw ScriptError{line.number, error.what()};
+            }
             deliverTimerEvent();  // a step boundary
         }
     } catch (const ProgramEnded& end) {
-        writeSoundCsv(outDir + "/sound.csv");
-        return end.status;
+        status = end.status;
     } catch (const IllegalFunctionCall& error) {
-        return fail(error.what());
-    } catch (const NoKeysLeft&) {
-        return fail("readLine waits for keys the script never types");
-    } catch (const ScriptError& error) {
         std::fflush(stdout);
-        std::cerr << scriptPath << ":" << error.line << ": " << error.message << "\n";
-        writeSoundCsv(outDir + "/sound.csv");
-        return 2;
-    } catch (const std::exception& error) {
-        return fail(error.what());
+        std::cerr << scriptErrorReport(scriptPath, ScriptError{current->number, error.what()}, lines) << "\n";
+        status = 1;
+    } catch (const ScriptError& error) {
+        status = scriptError(error);
     }
-    writeSoundCsv(outDir + "/sound.csv");
-    return 0;
+    host.onCheckpoint = nullptr;
+    try {
+        writeSoundCsv(outDir + "/sound.csv");
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::cerr << "spronglehopper-ops: " << error.what() << "\n";
+        if (status == 0) status = 2;
+    }
+    return status;
 }

@@ -24,7 +24,7 @@ bool lineEndArgument(const ScriptLine& line, std::size_t index) {
     std::string word = wordArgument(line, index);
     if (word == "end") return true;
     if (word == "stay") return false;
-    throw ScriptError{line.number, "a print ends with `end` or `stay`, not " + word};
+    throw ScriptError{line.number, "a print ends with `end` or `stay`, not " + quotedWord(word)};
 }
 
 }  // namespace shootz::tools

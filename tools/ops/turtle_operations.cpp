@@ -66,10 +66,10 @@ float* sceneryField(const std::string& name) {
 double referenceValue(const ScriptLine& line, std::size_t index) {
     const std::string word = wordArgument(line, index);
     char* end = nullptr;
-    double number = std::strtod(word.c_str(), &end);
-    if (end != word.c_str() && *end == '\0') return number;
+    std::strtod(word.c_str(), &end);
+    if (end != word.c_str() && *end == '\0') return numberArgument(line, index);  // finite only
     auto found = variables().find(word);
-    if (found == variables().end()) throw ScriptError{line.number, "no such variable: " + word};
+    if (found == variables().end()) throw ScriptError{line.number, "no variable " + quotedWord(word)};
     return found->second;
 }
 
@@ -90,7 +90,7 @@ const Registration registrations[] = {
      [](const ScriptLine& l) {
          expectArguments(l, 3);
          auto found = namedStrings().find(wordArgument(l, 0));
-         if (found == namedStrings().end()) throw ScriptError{l.number, "no such sprite: " + wordArgument(l, 0)};
+         if (found == namedStrings().end()) throw ScriptError{l.number, "no sprite " + quotedWord(wordArgument(l, 0))};
          drawSprite(found->second, numberArgument(l, 1), numberArgument(l, 2));
      }},
     {"drawSpinSprite",
@@ -102,7 +102,7 @@ const Registration registrations[] = {
      [](const ScriptLine& l) {
          expectArguments(l, 2);
          float* field = sceneryField(wordArgument(l, 0));
-         if (!field) throw ScriptError{l.number, "no such scenery field: " + wordArgument(l, 0)};
+         if (!field) throw ScriptError{l.number, "no scenery field " + quotedWord(wordArgument(l, 0))};
          *field = static_cast<float>(numberArgument(l, 1));
      }},
     {"drawScenery",
