@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -138,7 +139,7 @@ TEST_F(RunnerTest, BadCommandLinesAndScriptsAreStatusTwo) {
 TEST_F(RunnerTest, AnUntilThatRunsOutIsStatusThree) {
     RunResult r = game("until readLine 200\n");
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("line 1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":1: did not happen in time"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.rfind("stopped ", 0), 0u) << r.out;
 }
 
@@ -157,7 +158,7 @@ TEST_F(RunnerTest, AnIllegalFunctionCallIsStatusOneWithItsLine) {
     RunResult r = ops("setScreenMode MODE_640X480_16\nsetColour 15\nsetColour 16\nsetColour 1\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Illegal function call"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(":3:"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("setColour 16"), std::string::npos) << r.err;
 }
 
@@ -227,6 +228,189 @@ TEST_F(RunnerTest, BothRunnersCreateTheirOutputDirectory) {
     RunResult o = run(SHOOTZ_OPS_RUNNER, "--out made/for/ops " + write("ops.txt", "setScreenMode MODE_320X200_256\nsnap p\n"));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(fs::exists(dir / "made/for/ops/p.png"));
+}
+
+// One line of error output, and nothing but printable ASCII in it.
+::testing::AssertionResult isOneLine(const std::string& err) {
+    if (err.empty() || err.back() != '\n' || err.find('\n') != err.size() - 1)
+        return ::testing::AssertionFailure() << "not one line: " << err;
+    for (unsigned char c : err.substr(0, err.size() - 1))
+        if (c < 0x20 || c > 0x7E) return ::testing::AssertionFailure() << "byte " << int(c) << " in: " << err.substr(0, 200);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(RunnerTest, AWriteThatFailsIsOneLineNamingTheFileAndTheReason) {
+    // A directory where the file should go stops the write for any user, root too.
+    struct Case {
+        const char* program;
+        const char* script;
+        const char* blocked;
+    };
+    const Case cases[] = {
+        {SHOOTZ_HEADLESS_RUNNER, "until showTitle 3000\nsnap picture\n", "picture.png"},
+        {SHOOTZ_HEADLESS_RUNNER, "state now\n", "now.json"},
+        {SHOOTZ_HEADLESS_RUNNER, "wait 10\n", "sound.csv"},
+        {SHOOTZ_HEADLESS_RUNNER, "key esc\nuntil ended 2000\n", "sound.csv"},
+        {SHOOTZ_OPS_RUNNER, "setScreenMode MODE_320X200_256\nsnap picture\n", "picture.png"},
+        {SHOOTZ_OPS_RUNNER, "state now\n", "now.json"},
+        {SHOOTZ_OPS_RUNNER, "wait 10\n", "sound.csv"},
+        {SHOOTZ_OPS_RUNNER, "setScreenMode MODE_320X200_256\nendProgram\n", "sound.csv"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "out");
+        fs::create_directories(dir / "out" / c.blocked);
+        RunResult r = run(c.program, "--out out " + write("script.txt", c.script));
+        SCOPED_TRACE(std::string(c.program) + " writing " + c.blocked);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_TRUE(isOneLine(r.err));
+        EXPECT_NE(r.err.find(std::string("out/") + c.blocked + ": Is a directory"), std::string::npos) << r.err;
+    }
+    // An output directory below a regular file cannot be made.
+    write("afile", "");
+    for (const char* program : {SHOOTZ_HEADLESS_RUNNER, SHOOTZ_OPS_RUNNER}) {
+        RunResult r = run(program, "--out afile/sub " + write("script.txt", "wait 10\n"));
+        EXPECT_EQ(r.status, 2) << program;
+        EXPECT_TRUE(isOneLine(r.err));
+        EXPECT_NE(r.err.find("afile/sub: Not a directory"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(RunnerTest, TimesAreFiniteAndAtMostADay) {
+    const char* rejected[] = {"wait 86400001", "wait 1e30", "wait inf", "wait nan", "wait -1",
+                              "until showTitle 1e30", "until showTitle inf", "until readLine nan",
+                              "until pass 3 1e30", "until pass 1e30 100", "every 1e30 d", "every 0 d"};
+    for (const char* line : rejected) {
+        RunResult r = game(std::string("state before\n") + line + "\n");
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_NE(r.err.find(std::string(":2: ")), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "before.json")) << line << ": the script ran";
+    }
+    for (const char* line : {"wait inf", "wait 1e30", "wait -5"})
+        EXPECT_EQ(ops(std::string("wait 1\n") + line + "\n").status, 2) << line;
+
+    // A day is allowed; once the program has ended it passes at once.
+    RunResult day = game("key esc\nuntil ended 2000\nwait 86400000\nuntil ended 86400000\n");
+    EXPECT_EQ(day.status, 0) << day.err;
+    EXPECT_EQ(day.out.rfind("ended 0 ", 0), 0u) << day.out;
+
+    const std::string script = write("s.txt", "key esc\nuntil ended 2000\n");
+    for (const char* clock : {"nan", "inf", "-1", "86400", "1e400", "''"}) {
+        RunResult r = run(SHOOTZ_HEADLESS_RUNNER, std::string("--clock ") + clock + " " + script);
+        EXPECT_EQ(r.status, 2) << clock;
+        EXPECT_TRUE(isOneLine(r.err));
+        EXPECT_NE(r.err.find("--clock"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run(SHOOTZ_HEADLESS_RUNNER, "--clock 86399.5 " + script).status, 0);
+}
+
+TEST_F(RunnerTest, OutputNamesArePlainFileNamesCheckedBeforeAnythingRuns) {
+    for (const char* name : {"../x", "..", ".", ".hidden", "a/b", "/tmp/x", "x\\y", "\"quoted\""}) {
+        for (const char* command : {"snap", "state"}) {
+            const std::string line = std::string(command) + " " + name;
+            RunResult g = game("state first\n" + line + "\n");
+            EXPECT_EQ(g.status, 2) << line;
+            EXPECT_NE(g.err.find(":2: "), std::string::npos) << g.err;
+            RunResult o = ops("state first\n" + line + "\n");
+            EXPECT_EQ(o.status, 2) << line;
+            EXPECT_NE(o.err.find(":2: "), std::string::npos) << o.err;
+            EXPECT_FALSE(fs::exists(dir / "first.json")) << line;
+        }
+    }
+    ASSERT_EQ(game("state a-b_c.1\n").status, 0);
+    EXPECT_TRUE(fs::exists(dir / "a-b_c.1.json"));
+}
+
+TEST_F(RunnerTest, AScriptThatIsADirectoryIsAnError) {
+    fs::create_directories(dir / "scripts");
+    for (const char* program : {SHOOTZ_HEADLESS_RUNNER, SHOOTZ_OPS_RUNNER}) {
+        RunResult r = run(program, "scripts");
+        EXPECT_EQ(r.status, 2) << program;
+        EXPECT_EQ(r.err, "scripts: cannot read the script: it is a directory\n");
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(RunnerTest, EveryScriptErrorHasOneForm) {
+    struct Case {
+        const char* program;
+        std::string script;
+        int status;
+        int line;
+        const char* says;
+    };
+    const std::string longLine = std::string(1 << 20, '\x01');
+    const Case cases[] = {
+        {SHOOTZ_HEADLESS_RUNNER, "wait 1\njump 3\n", 2, 2, "unknown command `jump`"},
+        {SHOOTZ_HEADLESS_RUNNER, "key lefty\n", 2, 1, "`lefty` is not a key"},
+        {SHOOTZ_HEADLESS_RUNNER, "wait 1\nsnap \"open\n", 2, 2, "unterminated text"},
+        {SHOOTZ_HEADLESS_RUNNER, "until readLine 200\n", 3, 1, "did not happen in time"},
+        {SHOOTZ_HEADLESS_RUNNER, "wait 1\njump " + longLine + "\n", 2, 2, "unknown command"},
+        {SHOOTZ_HEADLESS_RUNNER, "wait " + std::string(1 << 20, '9') + "\n", 2, 1, "is not a finite number"},
+        {SHOOTZ_OPS_RUNNER, "setScreenMode MODE_640X480_16\nsetColour 16\n", 1, 2, "Illegal function call"},
+        {SHOOTZ_OPS_RUNNER, "setScreenMode MODE_320X200_256\nreadLine text\n", 2, 2,
+         "readLine waits for keys the script never types"},
+        {SHOOTZ_OPS_RUNNER, "setScreenMode MODE_1024X768\n", 2, 1, "no screen mode `MODE_1024X768`"},
+        {SHOOTZ_OPS_RUNNER, "printText \"" + longLine + "\" sideways\n", 2, 1, "not `sideways`"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("script.txt", c.script);
+        RunResult r = run(c.program, path);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_TRUE(isOneLine(r.err));
+        // SCRIPT:LINE: MESSAGE: "the line as written, cut"
+        const std::regex form(path + ":" + std::to_string(c.line) + ": [^\n]+: \"[^\n]*\"\n");
+        EXPECT_TRUE(std::regex_match(r.err, form)) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), path.size() + 300) << r.err.substr(0, 400);
+    }
+    RunResult control = run(SHOOTZ_HEADLESS_RUNNER, write("script.txt", "jump \x01\x7f\xff\n"));
+    EXPECT_NE(control.err.find("\"jump \\x01\\x7F\\xFF\""), std::string::npos) << control.err;
+}
+
+TEST_F(RunnerTest, HelpPrintsTheUsageWithStatusZero) {
+    for (const char* program : {SHOOTZ_HEADLESS_RUNNER, SHOOTZ_OPS_RUNNER}) {
+        RunResult r = run(program, "--help");
+        EXPECT_EQ(r.status, 0) << program;
+        EXPECT_EQ(r.out.rfind("usage: ", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// The menu of a two-player match after the title.
+constexpr const char* IntoAMatch =
+    "until readLine 5000\nkey enter\nuntil runMenu 1000\nkey down p\nuntil readLine 2000\nkey enter\n";
+
+TEST_F(RunnerTest, EveryTypesItsKeysOnceEachTimeItComesDue) {
+    // Right arrows at 0, 20, ... 180 ms of the wait: ten rounds more.
+    RunResult r = game("until readLine 5000\nkey enter\nuntil menuPass 1 2000\nevery 20 right\nwait 190\nevery off\n"
+                       "wait 100\nstate after\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(json("after.json")["settings"]["roundsToWin"], 11);
+
+    // Both players fire until a hit ends the round; measure counts it. The
+    // keys left over are harmless at the round card: d is rubbed out and
+    // the arrow does not edit the line.
+    r = game(std::string(IntoAMatch) + "until runMainLoopPass 1000\nmeasure play\nevery 200 d backspace left\n"
+             "until playerHit 60000\nevery off\nmeasure hit\nuntil readLine 10000\nstate end\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("measure play virtualMs="), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" hits=0 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("measure hit virtualMs="), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" hits=1 "), std::string::npos) << r.out;
+    nlohmann::json end = json("end.json");
+    EXPECT_EQ(end["round"]["shooters"][0]["score"].get<double>() + end["round"]["shooters"][1]["score"].get<double>(), 1);
+}
+
+TEST_F(RunnerTest, WithoutTheSoundLogNoSoundCsvIsWritten) {
+    RunResult r = game("until readLine 5000\nmeasure title\n", "--no-sound-log");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(" soundLog=0 "), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "sound.csv"));
+    r = game("until readLine 5000\nmeasure title\n");
+    EXPECT_EQ(r.out.find(" soundLog=0 "), std::string::npos) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "sound.csv"));
 }
 
 }  // namespace

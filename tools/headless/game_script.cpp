@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include "common/snapshot.h"
 #include "flow/driver.h"
@@ -36,40 +38,83 @@ bool isCountedCondition(const std::string& what) { return what == "pass" || what
 
 std::int64_t millisecondsToNs(double ms) { return static_cast<std::int64_t>(ms * 1e6 + 0.5); }
 
+void checkKeys(const ScriptLine& line, std::size_t first) {
+    if (line.arguments.size() <= first) throw ScriptError{line.number, line.command + " needs at least one key"};
+    for (std::size_t i = first; i < line.arguments.size(); ++i) keystrokeArgument(line, line.arguments[i]);
+}
+
+// A figure of this process from /proc/self/status, in kB; -1 when there is none.
+long statusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long kb = -1;
+    while (status >> name) {
+        if (name == field) {
+            status >> kb;
+            return kb;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+std::uintptr_t stackAddress() {
+    volatile char here = 0;
+    return reinterpret_cast<std::uintptr_t>(&here);
+}
+
+// Throws ScriptError when the line cannot run.
+void checkLine(const ScriptLine& line) {
+    const std::string& c = line.command;
+    if (c == "wait") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
+    } else if (c == "key") {
+        checkKeys(line, 0);
+    } else if (c == "type") {
+    } else if (c == "snap" || c == "state") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
+    } else if (c == "until") {
+        std::string what = line.arguments.empty() ? "" : wordArgument(line, 0);
+        if (isCountedCondition(what)) {
+            expectArguments(line, 3);
+            double count = numberArgument(line, 1);
+            if (count < 0 || count > LargestPassCount || count != std::floor(count))
+                throw ScriptError{line.number, "until " + what + " needs a whole count from 0 to 1000000000"};
+        } else {
+            expectArguments(line, 2);
+            bool known = false;
+            for (const char* name : Conditions) known = known || what == name;
+            if (!known) throw ScriptError{line.number, "cannot wait for " + quotedWord(what)};
+        }
+        timeArgument(line, line.arguments.size() - 1);
+    } else if (c == "every") {
+        if (line.arguments.size() == 1 && line.arguments[0].kind == Token::Kind::Word &&
+            line.arguments[0].value == "off")
+            return;
+        if (timeArgument(line, 0) < 1) throw ScriptError{line.number, "every needs a time of 1 ms or more"};
+        checkKeys(line, 1);
+    } else if (c == "measure") {
+        expectArguments(line, 1);
+        wordArgument(line, 0);
+    } else {
+        throw ScriptError{line.number, "unknown command " + quotedWord(c)};
+    }
+}
+
 }  // namespace
 
 void GameScript::load(const std::string& path, const std::string& outDir) {
+    scriptPath_ = path;
     outDir_ = outDir;
     lines_ = readScript(path);
     for (const ScriptLine& line : lines_) {
-        const std::string& c = line.command;
-        if (c == "wait") {
-            expectArguments(line, 1);
-            if (numberArgument(line, 0) < 0) throw ScriptError{line.number, "wait needs a time of 0 or more"};
-        } else if (c == "key") {
-            if (line.arguments.empty()) throw ScriptError{line.number, "key needs at least one key"};
-            for (const Token& t : line.arguments) keystrokeArgument(line, t);
-        } else if (c == "type") {
-        } else if (c == "snap" || c == "state") {
-            expectArguments(line, 1);
-            wordArgument(line, 0);
-        } else if (c == "until") {
-            std::string what = line.arguments.empty() ? "" : wordArgument(line, 0);
-            if (isCountedCondition(what)) {
-                expectArguments(line, 3);
-                double count = numberArgument(line, 1);
-                if (count < 0 || count != std::floor(count))
-                    throw ScriptError{line.number, "until " + what + " needs a whole count of 0 or more"};
-            } else {
-                expectArguments(line, 2);
-                bool known = false;
-                for (const char* name : Conditions) known = known || what == name;
-                if (!known) throw ScriptError{line.number, "cannot wait for: " + what};
-            }
-            if (numberArgument(line, line.arguments.size() - 1) < 0)
-                throw ScriptError{line.number, "until needs a time of 0 or more"};
-        } else {
-            throw ScriptError{line.number, "unknown command: " + c};
+        try {
+            checkLine(line);
+        } catch (ScriptError& error) {
+            error.text = line.text;
+            throw;
         }
     }
 }
@@ -78,27 +123,43 @@ std::string GameScript::outPath(const std::string& name, const char* extension) 
     return outDir_ + "/" + name + extension;
 }
 
-bool GameScript::conditionHolds(const ScriptLine& line) const {
-    const std::string what = wordArgument(line, 0);
+void GameScript::report(const ScriptError& error) const {
+    std::fflush(stdout);
+    std::cerr << scriptErrorReport(scriptPath_, error, lines_) << "\n";
+}
+
+bool GameScript::conditionHolds(const Until& until) const {
+    const std::string& what = until.what;
     if (what == "ended") return ended_;
     if (what == "pass" || what == "menuPass") {
         // N passes begun and the last of them over: ended, cut short by a
         // hit, or left with a key.
-        const auto wanted = static_cast<std::int64_t>(numberArgument(line, 1));
         const bool mainLoop = what == "pass";
         const std::int64_t begun = mainLoop ? playCounters.mainLoopPasses : playCounters.menuPasses;
         const bool running = mainLoop ? mainLoopPassRunning() : menuPassRunning();
-        return begun > wanted || (begun == wanted && !running);
+        return begun > until.count || (begun == until.count && !running);
     }
     if (ended_) return false;
     if (what == "readLine") return waitingInReadLine();
     return what == screenName(currentScreen());
 }
 
-void GameScript::execute(const ScriptLine& line) {
+void GameScript::measure(const ScriptLine& line) const {
+    // For soaks: what the run costs and holds at this point of the script.
+    const double realMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt_).count();
+    std::printf("measure %s virtualMs=%.3f realMs=%.3f hits=%lld residentKb=%ld stackKb=%ld stackDepth=%lld "
+                "soundLog=%zu keysWaiting=%zu\n",
+                wordArgument(line, 0).c_str(), static_cast<double>(modelNanoseconds()) / 1e6, realMs,
+                static_cast<long long>(hits_), statusKb("VmRSS:"), statusKb("VmStk:"),
+                static_cast<long long>(stackBase_ - stackAddress()), soundLog().size(), keystrokesWaiting());
+    std::fflush(stdout);
+}
+
+void GameScript::executeCommand(const ScriptLine& line) {
     const std::string& c = line.command;
     if (c == "wait") {
-        waitUntilNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, 0));
+        waitUntilNs_ = modelNanoseconds() + millisecondsToNs(timeArgument(line, 0));
     } else if (c == "key") {
         if (!ended_)
             for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
@@ -106,13 +167,47 @@ void GameScript::execute(const ScriptLine& line) {
         if (!ended_)
             for (char ch : line.rest) typeKeystroke(std::string(1, ch));
     } else if (c == "snap") {
-        writeScreenPng(outPath(wordArgument(line, 0), ".png"));
+        writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "state") {
-        writeJson(outPath(wordArgument(line, 0), ".json"), gameStateJson());
+        writeJson(outPath(fileNameArgument(line, 0), ".json"), gameStateJson());
     } else if (c == "until") {
-        until_ = &line;
-        untilDeadlineNs_ = modelNanoseconds() + millisecondsToNs(numberArgument(line, line.arguments.size() - 1));
+        Until until;
+        until.line = &line;
+        until.what = wordArgument(line, 0);
+        if (isCountedCondition(until.what)) until.count = static_cast<std::int64_t>(numberArgument(line, 1));
+        until.deadlineNs = modelNanoseconds() + millisecondsToNs(timeArgument(line, line.arguments.size() - 1));
+        until_ = until;
+    } else if (c == "every") {
+        every_.reset();
+        if (line.arguments[0].value == "off") return;
+        Every every;
+        for (std::size_t i = 1; i < line.arguments.size(); ++i)
+            every.keys.push_back(keystrokeArgument(line, line.arguments[i]));
+        every.periodNs = millisecondsToNs(timeArgument(line, 0));
+        every.dueNs = modelNanoseconds();
+        every_ = every;
+    } else if (c == "measure") {
+        measure(line);
     }
+}
+
+void GameScript::execute(const ScriptLine& line) {
+    try {
+        executeCommand(line);
+    } catch (const ScriptError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        // A snapshot that cannot be written (or has no screen to show).
+        throw ScriptError{line.number, error.what(), line.text};
+    }
+}
+
+void GameScript::checkpoint() {
+    // A hit ends a round; the screen is entered once for each.
+    const bool inPlayerHit = !ended_ && currentScreen() == ScreenId::PlayerHit;
+    if (inPlayerHit && !inPlayerHit_) ++hits_;
+    inPlayerHit_ = inPlayerHit;
+    advance();
 }
 
 void GameScript::advance() {
@@ -124,16 +219,21 @@ void GameScript::advance() {
     } leave{inAdvance_};
     std::int64_t now = modelNanoseconds();
     for (;;) {
+        if (every_ && !ended_ && now >= every_->dueNs) {
+            // Once for each time it comes due, on the clock of its first typing.
+            for (const std::string& key : every_->keys) typeKeystroke(key);
+            every_->dueNs += ((now - every_->dueNs) / every_->periodNs + 1) * every_->periodNs;
+        }
         if (waitUntilNs_) {
             if (now < *waitUntilNs_) return;
             waitUntilNs_.reset();
         }
         if (until_) {
             if (!conditionHolds(*until_)) {
-                if (now >= untilDeadlineNs_) throw UntilTimedOut{until_};
+                if (now >= until_->deadlineNs) throw UntilTimedOut{until_->line};
                 return;
             }
-            until_ = nullptr;
+            until_.reset();
         }
         if (next_ >= lines_.size()) throw ScriptFinished{};
         execute(lines_[next_++]);
@@ -144,31 +244,30 @@ void GameScript::finishAfterEnd() {
     // The program is over: the clock stands still, so waits pass at once and
     // only `until ended` can come true.
     waitUntilNs_.reset();
-    if (until_ && !conditionHolds(*until_)) throw UntilTimedOut{until_};
-    until_ = nullptr;
+    if (until_ && !conditionHolds(*until_)) throw UntilTimedOut{until_->line};
+    until_.reset();
     while (next_ < lines_.size()) {
         const ScriptLine& line = lines_[next_++];
         execute(line);
         waitUntilNs_.reset();
-        if (until_ && !conditionHolds(*until_)) throw UntilTimedOut{until_};
-        until_ = nullptr;
+        if (until_ && !conditionHolds(*until_)) throw UntilTimedOut{until_->line};
+        until_.reset();
     }
 }
 
-int GameScript::run(HeadlessPlatform& host, bool realtime) {
+int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
     resetPresentation();
+    keepSoundLog(soundLogKept);
+    stackBase_ = stackAddress();
+    startedAt_ = std::chrono::steady_clock::now();
     host.onTime = [this](std::int64_t) { advance(); };
-    host.onCheckpoint = [this] { advance(); };
-    auto report = [&](const char* how, int status) {
-        writeSoundCsv(outPath("sound", ".csv"));
-        double ms = static_cast<double>(modelNanoseconds()) / 1e6;
-        if (status >= 0)
-            std::printf("%s %d %.3f\n", how, status, ms);
-        else
-            std::printf("%s %.3f\n", how, ms);
-    };
+    host.onCheckpoint = [this] { checkpoint(); };
+
+    int status = 0;
+    int endStatus = 0;
+    enum class Outcome { Ended, Stopped, Failed } outcome = Outcome::Failed;
     try {
         try {
             advance();
@@ -177,26 +276,44 @@ int GameScript::run(HeadlessPlatform& host, bool realtime) {
             ended_ = true;
             host.onTime = nullptr;
             host.onCheckpoint = nullptr;
+            endStatus = end.status;
             finishAfterEnd();
-            report("ended", end.status);
-            return 0;
+            outcome = Outcome::Ended;
         }
     } catch (const ScriptFinished&) {
-        report("stopped", -1);
-        return 0;
+        outcome = Outcome::Stopped;
     } catch (const UntilTimedOut& timeout) {
-        std::cerr << "line " << timeout.line->number << ": " << timeout.line->text << ": did not happen in time\n";
-        report("stopped", -1);
-        return 3;
+        report(ScriptError{timeout.line->number, "did not happen in time"});
+        outcome = Outcome::Stopped;
+        status = 3;
     } catch (const IllegalFunctionCall& error) {
+        std::fflush(stdout);
         std::cerr << error.what() << "\n";
-        writeSoundCsv(outPath("sound", ".csv"));
-        return 1;
+        status = 1;
+    } catch (const ScriptError& error) {
+        report(error);
+        status = 2;
     } catch (const std::exception& error) {
+        std::fflush(stdout);
         std::cerr << "spronglehopper-headless: " << error.what() << "\n";
-        return 2;
+        status = 2;
     }
-    return 0;
+    host.onTime = nullptr;
+    host.onCheckpoint = nullptr;
+
+    if (soundLogKept) {
+        try {
+            writeSoundCsv(outPath("sound", ".csv"));
+        } catch (const std::exception& error) {
+            std::fflush(stdout);
+            std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+            if (status == 0) status = 2;
+        }
+    }
+    const double ms = static_cast<double>(modelNanoseconds()) / 1e6;
+    if (outcome == Outcome::Ended) std::printf("ended %d %.3f\n", endStatus, ms);
+    if (outcome == Outcome::Stopped) std::printf("stopped %.3f\n", ms);
+    return status;
 }
 
 }  // namespace shootz::tools

@@ -1,6 +1,7 @@
 #pragma once
 // A script driving the game: it runs on the program's own clock, between the
 // program's operations, through the headless host's hooks.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,23 +18,48 @@ public:
     void load(const std::string& path, const std::string& outDir);
 
     // Runs the game under the script; returns the runner's exit status.
-    int run(HeadlessPlatform& host, bool realtime);
+    // Without the sound log (soaks) nothing grows with the length of the
+    // run, and no sound.csv is written.
+    int run(HeadlessPlatform& host, bool realtime, bool soundLogKept = true);
 
 private:
+    // An `until` under way, its arguments read once.
+    struct Until {
+        const ScriptLine* line = nullptr;
+        std::string what;
+        std::int64_t count = 0;  // for `pass` and `menuPass`
+        std::int64_t deadlineNs = 0;
+    };
+    // An `every` under way: its keys and when they are next due.
+    struct Every {
+        std::vector<std::string> keys;
+        std::int64_t periodNs = 0;
+        std::int64_t dueNs = 0;
+    };
+
     void advance();                 // runs every command due at the current time
-    bool conditionHolds(const ScriptLine& line) const;
+    void checkpoint();              // a screen entered or a wait in readLine
+    bool conditionHolds(const Until& until) const;
     void execute(const ScriptLine& line);
+    void executeCommand(const ScriptLine& line);
+    void measure(const ScriptLine& line) const;
     void finishAfterEnd();          // the commands left once the program is over
     std::string outPath(const std::string& name, const char* extension) const;
+    void report(const ScriptError& error) const;
 
     std::vector<ScriptLine> lines_;
+    std::string scriptPath_;
     std::string outDir_;
     std::size_t next_ = 0;
     std::optional<std::int64_t> waitUntilNs_;
-    const ScriptLine* until_ = nullptr;
-    std::int64_t untilDeadlineNs_ = 0;
+    std::optional<Until> until_;
+    std::optional<Every> every_;
     bool ended_ = false;
     bool inAdvance_ = false;
+    bool inPlayerHit_ = false;
+    std::int64_t hits_ = 0;
+    std::uintptr_t stackBase_ = 0;
+    std::chrono::steady_clock::time_point startedAt_;
 };
 
 }  // namespace shootz::tools
