@@ -145,10 +145,21 @@ private:
                std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
     }
 
+    // After a window event the whole picture goes out again; otherwise the
+    // window is told which rows differ from what it shows.
     void present() {
-        shown_ = screenPixels();
-        shownSize_ = screenSize();
-        window_->present(shown_, shownSize_);
+        const std::vector<std::uint8_t>& pixels = screenPixels();
+        PixelSize size = screenSize();
+        bool changesOnly = !redraw_ && size == shownSize_ && pixels.size() == shown_.size() && size.width > 0;
+        if (changesOnly) {
+            const auto width = static_cast<std::size_t>(size.width);
+            changedRows_.assign(static_cast<std::size_t>(size.height), false);
+            for (std::size_t y = 0; y < changedRows_.size(); ++y)
+                changedRows_[y] = std::memcmp(pixels.data() + y * width, shown_.data() + y * width, width) != 0;
+        }
+        shown_ = pixels;
+        shownSize_ = size;
+        window_->present(shown_, shownSize_, changesOnly ? &changedRows_ : nullptr);
         redraw_ = false;
     }
 
@@ -161,6 +172,7 @@ private:
     std::int64_t nextPictureNs_ = 0;
     bool redraw_ = false;
     std::vector<std::uint8_t> shown_;  // what the window shows
+    std::vector<bool> changedRows_;    // rows of the next picture that differ from it
     PixelSize shownSize_;
 };
 

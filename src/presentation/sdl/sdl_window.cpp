@@ -150,13 +150,19 @@ void fillBars(SDL_Surface* surface, PixelRect box) {
 
 }  // namespace
 
-void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size) {
+void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size,
+                                 const std::vector<bool>* changedRows) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     bool havePicture = holdsPicture(pixels, size) && suitsTheScaler(surface->format->format);
     PixelRect box = letterbox({surface->w, surface->h});
     if (!havePicture) box = {0, 0, 0, 0};
-    fillBars(surface, box);
+    // The rest of the last picture is still on this very surface.
+    bool onlyChanges = changedRows && havePicture && surface == drawnSurface_ &&
+                       PixelSize{surface->w, surface->h} == drawnSurfaceSize_ && box == drawnBox_ &&
+                       surface->format->format == surfaceFormat_ && smooth_.picture == size;
+    if (!onlyChanges) fillBars(surface, box);
+    std::vector<RowRun> runs;
     if (havePicture) {
         if (surface->format->format != surfaceFormat_) {
             for (std::size_t i = 0; i < palette_.size(); ++i)
@@ -170,19 +176,38 @@ void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelS
         if (!locked || SDL_LockSurface(surface) == 0) {
             auto* corner = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
                            static_cast<std::ptrdiff_t>(box.x) * 4;
-            drawSmoothly(smooth_, pixels.data(), surfacePalette_, reinterpret_cast<std::uint32_t*>(corner),
-                         surface->pitch / 4);
+            auto* out = reinterpret_cast<std::uint32_t*>(corner);
+            if (onlyChanges)
+                runs = drawChangedRows(smooth_, pixels.data(), surfacePalette_, out, surface->pitch / 4, *changedRows);
+            else
+                drawSmoothly(smooth_, pixels.data(), surfacePalette_, out, surface->pitch / 4);
             if (locked) SDL_UnlockSurface(surface);
+        } else {
+            onlyChanges = false;
+            havePicture = false;
         }
     }
-    SDL_UpdateWindowSurface(window_);
-}
-
-void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size) {
-    if (drawsDirectly_) {
-        presentDirectly(pixels, size);
+    if (onlyChanges) {
+        if (runs.empty()) return;
+        std::vector<SDL_Rect> rects;
+        for (const RowRun& run : runs) rects.push_back({box.x, box.y + run.first, box.width, run.end - run.first});
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
+    SDL_UpdateWindowSurface(window_);
+    drawnSurface_ = havePicture ? surface : nullptr;
+    drawnSurfaceSize_ = {surface->w, surface->h};
+    drawnBox_ = box;
+}
+
+void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size,
+                         const std::vector<bool>* changedRows) {
+    if (drawsDirectly_) {
+        presentDirectly(pixels, size, changedRows);
+        return;
+    }
+    // With a graphics card the whole picture goes up each time: the card's
+    // scaling costs the processor next to nothing.
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
     bool havePicture = holdsPicture(pixels, size) && output.width > 0 && output.height > 0;

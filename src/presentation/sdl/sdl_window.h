@@ -26,8 +26,11 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Shows a picture of palette indices, rows top to bottom; an empty one
-    // shows black (before the first screen mode).
-    void present(const std::vector<std::uint8_t>& pixels, PixelSize size);
+    // shows black (before the first screen mode). `changedRows`, when given,
+    // flags the picture rows that differ from the picture presented last:
+    // the window may then redraw those alone.
+    void present(const std::vector<std::uint8_t>& pixels, PixelSize size,
+                 const std::vector<bool>* changedRows = nullptr);
 
     void toggleFullscreen();
 
@@ -38,7 +41,8 @@ private:
     GameWindow() = default;
     bool fitTextures(PixelSize picture, PixelSize final);
     // Without a graphics card: our own scaler into the window's pixels.
-    void presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size);
+    void presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size,
+                         const std::vector<bool>* changedRows);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -50,6 +54,11 @@ private:
     SmoothScale smooth_;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
     std::array<std::uint32_t, 256> surfacePalette_{};
+    // The window surface that holds the whole last picture, and where: only
+    // there may changed rows be drawn over it.
+    SDL_Surface* drawnSurface_ = nullptr;
+    PixelRect drawnBox_;
+    PixelSize drawnSurfaceSize_;
 };
 
 }  // namespace shootz

@@ -80,24 +80,50 @@ bool samePictureRows(int width, const std::uint8_t* pixels, int a, int b) {
                        static_cast<std::size_t>(width)) == 0;
 }
 
+// Output row `r` into `out`.
+void drawRow(SmoothScale& s, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
+             const SmoothStep& r, std::uint32_t* out) {
+    const std::size_t width = s.columns.size();
+    const std::uint32_t* first = scaledRow(s, pixels, palette, r.first, -1);
+    if (r.weight == 0 || samePictureRows(s.picture.width, pixels, r.first, r.second)) {
+        std::memcpy(out, first, width * sizeof *out);
+    } else {
+        const std::uint32_t* second = scaledRow(s, pixels, palette, r.second, r.first);
+        // The game's pictures are mostly even areas of one colour.
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = first[x] == second[x] ? first[x] : blendPixels(first[x], second[x], r.weight);
+    }
+}
+
 }  // namespace
 
 void drawSmoothly(SmoothScale& s, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
                   std::uint32_t* out, std::ptrdiff_t pitch) {
     s.builtRow = {-1, -1};  // a new picture
-    const std::size_t width = s.columns.size();
     for (const SmoothStep& r : s.rows) {
-        const std::uint32_t* first = scaledRow(s, pixels, palette, r.first, -1);
-        if (r.weight == 0 || samePictureRows(s.picture.width, pixels, r.first, r.second)) {
-            std::memcpy(out, first, width * sizeof *out);
-        } else {
-            const std::uint32_t* second = scaledRow(s, pixels, palette, r.second, r.first);
-            // The game's pictures are mostly even areas of one colour.
-            for (std::size_t x = 0; x < width; ++x)
-                out[x] = first[x] == second[x] ? first[x] : blendPixels(first[x], second[x], r.weight);
-        }
+        drawRow(s, pixels, palette, r, out);
         out += pitch;
     }
+}
+
+std::vector<RowRun> drawChangedRows(SmoothScale& s, const std::uint8_t* pixels,
+                                    const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
+                                    std::ptrdiff_t pitch, const std::vector<bool>& changed) {
+    s.builtRow = {-1, -1};
+    std::vector<RowRun> runs;
+    auto flagged = [&](int row) {
+        return static_cast<std::size_t>(row) < changed.size() && changed[static_cast<std::size_t>(row)];
+    };
+    for (int o = 0; o < static_cast<int>(s.rows.size()); ++o) {
+        const SmoothStep& r = s.rows[static_cast<std::size_t>(o)];
+        if (!flagged(r.first) && !(r.weight != 0 && flagged(r.second))) continue;
+        drawRow(s, pixels, palette, r, out + o * pitch);
+        if (!runs.empty() && runs.back().end == o)
+            runs.back().end = o + 1;
+        else
+            runs.push_back({o, o + 1});
+    }
+    return runs;
 }
 
 }  // namespace shootz

@@ -50,4 +50,18 @@ std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, int weight);
 void drawSmoothly(SmoothScale& scale, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
                   std::uint32_t* out, std::ptrdiff_t pitch);
 
+// Output rows first to end - 1.
+struct RowRun {
+    int first = 0, end = 0;
+    bool operator==(const RowRun&) const = default;
+};
+
+// Draws, as drawSmoothly does, only the output rows that show a picture row
+// flagged in `changed` (one flag a picture row), and leaves the others as
+// they are: in play a picture differs from the one shown before in a few
+// rows only. Returns the runs of output rows drawn, top to bottom.
+std::vector<RowRun> drawChangedRows(SmoothScale& scale, const std::uint8_t* pixels,
+                                    const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
+                                    std::ptrdiff_t pitch, const std::vector<bool>& changed);
+
 }  // namespace shootz

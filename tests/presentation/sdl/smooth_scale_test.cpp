@@ -110,5 +110,61 @@ TEST(SmoothScale, MostRowsOf320x200At960AreCopiesAndEachPictureRowIsEvenlyTall) 
     EXPECT_LE(blended, 200);
 }
 
+// In play a picture differs from the one shown before in a few rows: drawn
+// over the last picture, those rows alone give the whole new picture.
+TEST(SmoothScale, RedrawingTheChangedRowsGivesTheWholeNewPicture) {
+    for (auto [picture, final] : {std::pair{PixelSize{320, 200}, PixelSize{1280, 960}},
+                                  std::pair{PixelSize{640, 480}, PixelSize{1280, 960}},
+                                  std::pair{PixelSize{320, 200}, letterboxSize({1000, 700})}}) {
+        SCOPED_TRACE(testing::Message() << picture.width << "x" << picture.height << " to " << final.width << "x"
+                                        << final.height);
+        std::mt19937 random(11);
+        std::array<std::uint32_t, 256> palette;
+        for (auto& colour : palette) colour = static_cast<std::uint32_t>(random());
+        const auto width = static_cast<std::size_t>(picture.width);
+        std::vector<std::uint8_t> before(width * static_cast<std::size_t>(picture.height));
+        for (auto& p : before) p = static_cast<std::uint8_t>(random() % 3);  // rows often alike, as in the game
+        std::vector<std::uint8_t> after = before;
+        // The top and bottom rows, a lone row and two neighbours.
+        std::vector<bool> changed(static_cast<std::size_t>(picture.height), false);
+        for (int row : {0, 41, 100, 101, picture.height - 1}) {
+            changed[static_cast<std::size_t>(row)] = true;
+            after[static_cast<std::size_t>(row) * width + 7] ^= 1;
+        }
+
+        const int pitch = final.width + 5;
+        const auto outSize = static_cast<std::size_t>(pitch * final.height);
+        SmoothScale scale = smoothScale(picture, final);
+        std::vector<std::uint32_t> shown(outSize, 0x12345678u), whole(outSize, 0x12345678u);
+        drawSmoothly(scale, before.data(), palette, shown.data(), pitch);
+        std::vector<std::uint32_t> unchanged = shown;
+
+        EXPECT_TRUE(drawChangedRows(scale, before.data(), palette, shown.data(), pitch,
+                                    std::vector<bool>(changed.size(), false))
+                        .empty());
+        EXPECT_EQ(shown, unchanged);
+
+        std::vector<RowRun> runs = drawChangedRows(scale, after.data(), palette, shown.data(), pitch, changed);
+        drawSmoothly(scale, after.data(), palette, whole.data(), pitch);
+        EXPECT_EQ(shown, whole);
+
+        // Exactly the output rows that show a changed picture row, in runs.
+        std::vector<RowRun> expected;
+        for (int o = 0; o < final.height; ++o) {
+            const SmoothStep& r = scale.rows[static_cast<std::size_t>(o)];
+            bool shown = changed[static_cast<std::size_t>(r.first)] ||
+                         (r.weight != 0 && changed[static_cast<std::size_t>(r.second)]);
+            if (!shown) continue;
+            if (!expected.empty() && expected.back().end == o)
+                expected.back().end = o + 1;
+            else
+                expected.push_back({o, o + 1});
+        }
+        EXPECT_EQ(runs, expected);
+        EXPECT_EQ(runs.front().first, 0);
+        EXPECT_EQ(runs.back().end, final.height);
+    }
+}
+
 }  // namespace
 }  // namespace shootz
