@@ -117,19 +117,22 @@ if [[ $mode == close ]]; then
     exit 0
 fi
 
-# What the window shows, sampled at the game screen's 320x200 pixels (the
-# window is 4:3 on this 4:3 display, so it is all picture). Sets counts of
-# the colours the checks look for, each give or take a little for the
-# smoothing: `green` (colour 2, the calibration numbers and the title's
-# maker lines), `yellow` (14, the title's controls and rules), `red` (4, the
-# menu's options), `white` (15), `gauges` (colour 14 in the rows of the
-# action squares, y 170 to 175) and `walls` (white on the frame's top row
-# and side walls, x 5 and 315).
-snap() {
+# Grabs the window into FILE, sampled at the game screen's 320x200 pixels
+# (the window is 4:3 on this 4:3 display, so it is all picture). False when
+# the window is not shown yet.
+grab() {
+    import -window "$window" -filter point -resize '320x200!' -depth 8 "rgb:$1" 2>/dev/null
+}
+
+# Sets counts of the colours the checks look for in a grab, each give or
+# take a little for the smoothing: `green` (colour 2, the calibration
+# numbers and the title's maker lines), `yellow` (14, the title's controls
+# and rules), `red` (4, the menu's options), `white` (15), `gauges` (colour
+# 14 in the rows of the action squares, y 170 to 175) and `walls` (white on
+# the frame's top row and side walls, x 5 and 315).
+count() {
     local counts
-    counts=$(import -window "$window" -depth 8 miff:- 2>/dev/null |
-        convert - -sample '320x200!' -depth 8 rgb:- 2>/dev/null |
-        od -An -v -tu1 -w3 |
+    counts=$(od -An -v -tu1 -w3 "$1" 2>/dev/null |
         awk 'function near(v, w) { return v >= w - 10 && v <= w + 10 }
              { i = NR - 1; x = i % 320; y = int(i / 320) }
              near($1, 0) && near($2, 170) && near($3, 0) { green++ }
@@ -141,7 +144,6 @@ snap() {
              }
              END { print NR + 0, green + 0, yellow + 0, red + 0, white + 0, gauges + 0, walls + 0 }')
     read -r pixels green yellow red white gauges walls <<<"$counts"
-    # A window not yet shown gives no picture: nothing seen this time.
     ((pixels == 64000)) || green=0 yellow=0 red=0 white=0 gauges=0 walls=0
 }
 
@@ -152,7 +154,7 @@ await_screen() {
     local deadline=$(($(now_ms) + seconds * 1000))
     while (($(now_ms) < deadline)); do
         kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-        snap
+        grab "$work/grab.rgb" && count "$work/grab.rgb" || count /dev/null
         eval "(( $check ))" && return 0
         sleep 0.05
     done
@@ -160,17 +162,28 @@ await_screen() {
 }
 
 # The calibration numbers in green, before the title brings its yellow. They
-# show for about a second only, so the window is looked at without a pause.
+# show for about a second only, so the window is grabbed back to back for a
+# while and the grabs are looked at afterwards, in order.
 seen=""
+title=""
+frames=0
 deadline=$(($(now_ms) + 10000))
-while [[ -z $seen ]] && (($(now_ms) < deadline)); do
+while [[ -z $seen && -z $title ]] && (($(now_ms) < deadline)); do
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the calibration"
-    snap
-    ((green >= 300 && yellow < 50)) && seen=1
-    ((yellow >= 600)) && fail "the title came before any calibration numbers were seen"
+    first=$frames
+    until_ms=$(($(now_ms) + 2500))
+    while (($(now_ms) < until_ms)); do
+        grab "$work/frame$frames.rgb" && frames=$((frames + 1))
+    done
+    for ((i = first; i < frames; i++)); do
+        count "$work/frame$i.rgb"
+        ((green >= 300 && yellow < 50)) && { seen=$green; break; }
+        ((yellow >= 600)) && { title=1; break; }
+    done
 done
-[[ -n $seen ]] || fail "no calibration numbers within 10 s (green $green)"
-echo "window $window on $DISPLAY shows the calibration: $green green pixels"
+rm -f "$work"/frame*.rgb
+[[ -n $seen ]] || fail "no calibration numbers in $frames grabs of the window${title:+ before the title}"
+echo "window $window on $DISPLAY shows the calibration: $seen green pixels (grab $i of $frames)"
 
 timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the keyboard focus"
 
