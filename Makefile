@@ -2,10 +2,15 @@
 # make test  the same set-up, then builds and runs every test, once as it is
 #            and once under AddressSanitizer and UndefinedBehaviorSanitizer
 # make pictures  builds, then remakes the README's pictures in docs/pictures/
+# make web   builds the game for the browser with emscripten into build-web/site/
+# make run-web  the same, then serves it on 127.0.0.1:WEB_PORT (8000)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+WEB_PORT ?= 8000
+# Emscripten's own scripts look for their node modules there.
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup build build-game build-sanitize run test test-main test-sanitize pictures clean
+.PHONY: setup build build-game build-sanitize run test test-main test-sanitize pictures web run-web clean
 
 setup:
 	@scripts/setup.sh
@@ -26,7 +31,18 @@ build-game: setup
 run: build-game
 	./build/spronglehopper
 
-test-main: build
+# Configured once (the fonts converter is built for this machine); later
+# builds pick up changes by themselves.
+web: setup
+	@[ -f build-web/CMakeCache.txt ] || $(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+	$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS)
+
+run-web: web
+	@echo "Spronglehopper Shootz: open http://127.0.0.1:$(WEB_PORT)/ in a browser (Ctrl+C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
+# The browser test among them plays the web build (make web).
+test-main: build web
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 
 test-sanitize: build-sanitize
@@ -40,4 +56,4 @@ pictures: build
 	scripts/make_pictures.sh
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-web

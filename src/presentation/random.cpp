@@ -1,7 +1,7 @@
 #include "presentation/random.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
@@ -23,7 +23,8 @@ float randomFraction() {
 
 void seedRandom(double number) {
     if (!std::isfinite(number)) illegalFunctionCall();
-    auto bits = std::bit_cast<std::uint64_t>(number);
+    std::uint64_t bits;  // the double's bit pattern
+    std::memcpy(&bits, &number, sizeof bits);
     auto top = static_cast<std::uint32_t>(bits >> 48);
     auto next = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
     state = (((top ^ next) & 0xFFFF) << 8) | (state & 0xFF);

@@ -1,0 +1,104 @@
+#include "presentation/web/web_audio.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "presentation/clock.h"
+#include "presentation/sound_queue.h"
+#include "presentation/web/web_page.h"
+
+namespace shootz {
+
+namespace {
+
+WebAudio* output = nullptr;  // the one the page's audio node feeds from
+std::vector<float> handedOver;  // the take given to the page
+
+}  // namespace
+
+WebAudio::WebAudio() { output = this; }
+
+WebAudio::~WebAudio() {
+    stop();
+    if (output == this) output = nullptr;
+}
+
+void WebAudio::requestStart() {
+    if (requested_) return;
+    requested_ = true;
+    shootz_page_start_audio(BufferSamples);
+}
+
+bool WebAudio::running(std::int64_t modelTick) {
+    if (running_ || !requested_) return running_;
+    int rate = shootz_page_audio_rate();
+    if (rate <= 0) return false;
+    auto lock = lockSoundQueue();
+    rate_ = rate;
+    samplesTaken_ = firstSampleOfTick(modelTick);
+    takenAtMs_ = emscripten_get_now();
+    running_ = true;
+    return true;
+}
+
+void WebAudio::stop() {
+    if (!requested_) return;
+    requested_ = false;
+    running_ = false;
+    shootz_page_stop_audio();
+}
+
+double WebAudio::position() const {
+    double since = (emscripten_get_now() - takenAtMs_) / 1000.0;
+    return static_cast<double>(samplesTaken_) + std::clamp(since * rate_, 0.0, static_cast<double>(BufferSamples));
+}
+
+std::int64_t WebAudio::tickOfSample(std::int64_t sample) const {
+    return sample * TimerChipHz / (CountsPerSoundTick * rate_);
+}
+
+std::int64_t WebAudio::firstSampleOfTick(std::int64_t tick) const {
+    std::int64_t perTick = CountsPerSoundTick * rate_;
+    return (tick * perTick + TimerChipHz - 1) / TimerChipHz;
+}
+
+std::int64_t WebAudio::soundTickNow() { return tickOfSample(static_cast<std::int64_t>(std::floor(position()))); }
+
+std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
+    double ahead = static_cast<double>(firstSampleOfTick(tick)) - position();
+    return ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
+}
+
+void WebAudio::take(float* out, int count) {
+    if (!running_) {
+        std::fill(out, out + count, 0.0f);
+        return;
+    }
+    // Entry by entry, with each entry's edges on the samples where its
+    // ticks begin and end.
+    auto lock = lockSoundQueue();
+    std::int64_t first = samplesTaken_;
+    std::int64_t end = first + count;
+    std::int64_t lastTick = tickOfSample(end - 1);
+    for (std::int64_t sample = first; sample < end;) {
+        SoundSpan span = soundAtTick(tickOfSample(sample));
+        std::int64_t until = span.untilTick > lastTick ? end : firstSampleOfTick(span.untilTick);
+        voice_.render(out + (sample - first), until - sample, span.frequency, rate_);
+        sample = until;
+    }
+    samplesTaken_ = end;
+    takenAtMs_ = emscripten_get_now();
+}
+
+}  // namespace shootz
+
+// The page's audio node asks for its next buffer; the samples stay valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE float* shootz_take_audio(int count) {
+    std::vector<float>& samples = shootz::handedOver;
+    samples.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0f);
+    if (shootz::output) shootz::output->take(samples.data(), count);
+    return samples.data();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The browser's audio output: Web Audio, fed on the page's thread with a
+// square wave for each entry of the sound queue. Browsers let a page make
+// sound only after the player has pressed a key, so the output starts at the
+// first key press; until it runs the queue keeps time on the model clock,
+// silently, and from then on by the output's own sample clock.
+#include <cstdint>
+#include <vector>
+
+#include "presentation/sound_device.h"
+#include "presentation/web/square_voice.h"
+
+namespace shootz {
+
+class WebAudio : public SoundDevice {
+public:
+    // Samples the output takes at a time: about 21 ms at 48000 a second,
+    // room enough for the game's own work between two takes.
+    static constexpr int BufferSamples = 1024;
+
+    WebAudio();
+    ~WebAudio() override;
+    WebAudio(const WebAudio&) = delete;
+    WebAudio& operator=(const WebAudio&) = delete;
+
+    // Asks the page for its audio output; only from a key press.
+    void requestStart();
+
+    // True once the output runs. The first time it does, its clock takes up
+    // the queue's time from the model clock's sound tick `modelTick`, so
+    // what was queued goes on sounding where it stands.
+    bool running(std::int64_t modelTick);
+    bool isRunning() const { return running_; }
+
+    void stop();
+
+    std::int64_t soundTickNow() override;
+    std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
+
+    // The output wants the next `count` samples (the page's audio node).
+    void take(float* out, int count);
+
+private:
+    // The output's clock in samples: what it has taken, run on by the time
+    // since, up to the buffer it is going to take next.
+    double position() const;
+    std::int64_t tickOfSample(std::int64_t sample) const;
+    std::int64_t firstSampleOfTick(std::int64_t tick) const;
+
+    bool requested_ = false;
+    bool running_ = false;
+    int rate_ = 48000;
+    SquareVoice voice_;
+    std::int64_t samplesTaken_ = 0;
+    double takenAtMs_ = 0;  // performance.now() of the latest take
+};
+
+}  // namespace shootz

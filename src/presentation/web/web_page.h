@@ -1,0 +1,31 @@
+#pragma once
+// What the host asks of the page it runs in (web_page.js): the canvas, the
+// audio node, the time of day and the end of the game.
+#include <cstdint>
+
+extern "C" {
+
+// The room for the picture in device pixels.
+void shootz_page_output_size(int* width, int* height);
+
+// Shows `rgba` (width * height pixels, four bytes each, rows top to bottom)
+// enlarged by whole numbers to sharpWidth x sharpHeight with the nearest
+// pixel, then smoothly to the box (in device pixels of the room the canvas
+// has), black around it; a width of 0 shows black alone.
+void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, int sharpWidth, int sharpHeight,
+                              int boxX, int boxY, int boxWidth, int boxHeight);
+
+void shootz_page_toggle_fullscreen();
+
+// Opens the audio output with a node taking `bufferSamples` at a time from
+// shootz_take_audio; its sample rate once it runs, else 0.
+void shootz_page_start_audio(int bufferSamples);
+int shootz_page_audio_rate();
+void shootz_page_stop_audio();
+
+// Seconds since the local midnight, with the fraction.
+double shootz_page_seconds_since_midnight();
+
+// The game has ended (endProgram): the page says so.
+void shootz_page_game_ended();
+}

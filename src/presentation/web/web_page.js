@@ -1,0 +1,101 @@
+// The page's side of the browser host (web_page.h): the canvas, the Web
+// Audio node and the time of day. The page that loads the game sets
+// Module.canvas, a canvas alone in an element of its own that gives the
+// room for the picture, and may set Module.onPicture, Module.onGameEnded,
+// Module.onGameFailed and Module.toggleFullscreen.
+mergeInto(LibraryManager.library, {
+  shootz_page_output_size: function (widthPointer, heightPointer) {
+    var room = Module.canvas.parentElement;
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32[widthPointer >> 2] = Math.max(1, Math.round(room.clientWidth * ratio));
+    HEAP32[heightPointer >> 2] = Math.max(1, Math.round(room.clientHeight * ratio));
+  },
+
+  // The canvas holds the picture enlarged sharply; the browser scales it
+  // smoothly into its box when it composes the page (on the graphics card
+  // where there is one), and the room around it is black.
+  shootz_page_show_picture: function (rgba, width, height, sharpWidth, sharpHeight,
+                                      boxX, boxY, boxWidth, boxHeight) {
+    var canvas = Module.canvas;
+    var screen = Module.shootzScreen;
+    if (!screen) {
+      var picture = document.createElement('canvas');  // at the screen's own size
+      screen = Module.shootzScreen = {
+        context: canvas.getContext('2d', {alpha: false}),
+        picture: picture,
+        pictureContext: picture.getContext('2d'),
+      };
+    }
+    var style = canvas.style;
+    if (width <= 0) {
+      style.visibility = 'hidden';
+    } else {
+      var ratio = window.devicePixelRatio || 1;
+      style.position = 'absolute';
+      style.left = boxX / ratio + 'px';
+      style.top = boxY / ratio + 'px';
+      style.width = boxWidth / ratio + 'px';
+      style.height = boxHeight / ratio + 'px';
+      style.visibility = 'visible';
+      if (canvas.width !== sharpWidth) canvas.width = sharpWidth;
+      if (canvas.height !== sharpHeight) canvas.height = sharpHeight;
+      if (screen.picture.width !== width) screen.picture.width = width;
+      if (screen.picture.height !== height) screen.picture.height = height;
+      var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+      screen.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+      screen.context.imageSmoothingEnabled = false;
+      screen.context.drawImage(screen.picture, 0, 0, sharpWidth, sharpHeight);
+    }
+    if (Module.onPicture) Module.onPicture(width > 0);
+  },
+
+  shootz_page_toggle_fullscreen: function () {
+    if (Module.toggleFullscreen) Module.toggleFullscreen();
+  },
+
+  shootz_page_start_audio: function (bufferSamples) {
+    try {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      var context = new Context({latencyHint: 'interactive'});
+      var node = context.createScriptProcessor(bufferSamples, 0, 1);
+      node.onaudioprocess = function (event) {
+        var out = event.outputBuffer.getChannelData(0);
+        var at = Module['_shootz_take_audio'](out.length) >> 2;
+        out.set(HEAPF32.subarray(at, at + out.length));
+      };
+      node.connect(context.destination);
+      context.resume();
+      Module.shootzAudio = {context: context, node: node};
+    } catch (error) {
+      console.warn('No audio output: the game is silent (' + error + ')');
+    }
+  },
+
+  shootz_page_audio_rate: function () {
+    var audio = Module.shootzAudio;
+    return audio && audio.context.state === 'running' ? audio.context.sampleRate : 0;
+  },
+
+  shootz_page_stop_audio: function () {
+    var audio = Module.shootzAudio;
+    if (!audio) return;
+    Module.shootzAudio = null;
+    audio.node.onaudioprocess = null;
+    audio.node.disconnect();
+    audio.context.close();
+  },
+
+  shootz_page_seconds_since_midnight: function () {
+    var now = new Date();
+    return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
+  },
+
+  shootz_page_game_ended: function () {
+    if (Module.onGameEnded) Module.onGameEnded();
+  },
+
+  // The game stopped on an error (an "Illegal function call").
+  shootz_page_game_failed: function (message) {
+    if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
+  },
+});

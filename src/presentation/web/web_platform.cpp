@@ -1,0 +1,207 @@
+#include "presentation/web/web_platform.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "presentation/clock.h"
+#include "presentation/keyboard.h"
+#include "presentation/pacing.h"
+#include "presentation/realtime_pacer.h"
+#include "presentation/screen.h"
+#include "presentation/sdl/picture_fit.h"
+#include "presentation/web/web_audio.h"
+#include "presentation/web/web_keys.h"
+#include "presentation/web/web_page.h"
+
+namespace shootz {
+
+namespace {
+
+// Pictures at most this often (the page's own frames come at the display's
+// rate); an unchanged picture and the canvas's size are looked at again
+// this often.
+constexpr std::int64_t FrameNs = 16'666'667;
+constexpr std::int64_t PictureRecheckNs = 4'000'000;
+// A sleep is cut into slices of at most this, so a key ends a wait soon.
+constexpr std::int64_t KeyCheckNs = 4'000'000;
+// The browser gets its thread back at least this often, even when the game
+// has no time to sleep: it draws, takes keys and feeds the audio only then.
+constexpr std::int64_t LongestRunNs = 16'000'000;
+
+// performance.now(), and a sleep that hands the thread to the browser.
+class PageClock : public MonotonicClock {
+public:
+    std::int64_t nowNs() override { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
+    void sleepUntilNs(std::int64_t ns) override {
+        double ms = static_cast<double>(ns - nowNs()) / 1e6;
+        emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(ms))));
+        lastSleepEndNs = nowNs();
+    }
+    std::int64_t lastSleepEndNs = 0;
+};
+
+// 0xAABBGGRR: the bytes of a canvas's pixels in memory order R, G, B, A.
+std::array<std::uint32_t, 256> rgbaPalette() {
+    std::array<std::uint32_t, 256> rgba{};
+    for (std::size_t i = 0; i < rgba.size(); ++i) {
+        const PaletteEntry& p = DefaultPalette[i];
+        rgba[i] = 0xFF000000u | static_cast<std::uint32_t>(eightBitLevel(p.blue)) << 16 |
+                  static_cast<std::uint32_t>(eightBitLevel(p.green)) << 8 | eightBitLevel(p.red);
+    }
+    return rgba;
+}
+
+class PageHost : public WebPlatform, private PacedHost {
+public:
+    explicit PageHost(std::optional<double> fixedClock)
+        : fixedClock_(fixedClock), pacer_(clock_, this), palette_(rgbaPalette()) {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
+        clock_.lastSleepEndNs = clock_.nowNs();
+        present();  // black, at once
+        pacer_.restart();
+    }
+
+    ~PageHost() override { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr); }
+
+    void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+
+    double secondsSinceMidnight(std::int64_t modelNs) override {
+        if (fixedClock_) return std::fmod(*fixedClock_ + static_cast<double>(modelNs) / 1e9, 86400.0);
+        return shootz_page_seconds_since_midnight();
+    }
+
+    void checkpoint() override {
+        if (onCheckpoint) onCheckpoint();
+    }
+
+    // endProgram: the sound has been stopped; the page shows the end.
+    void shutdown() override {
+        ended_ = true;
+        audio_.stop();
+        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+        shootz_page_game_ended();
+    }
+
+    // The output counts only once it runs (after the first key press).
+    SoundDevice* soundDevice() override {
+        if (ended_) return nullptr;
+        return audio_.running(soundTicksAt(modelNanoseconds())) ? &audio_ : nullptr;
+    }
+
+    void waitFor(const std::function<bool()>& done) override {
+        while (!done()) {
+            clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
+            service(pacer_.realNs());
+        }
+    }
+
+    bool showsLatestPicture() const override { return !pictureChanged(); }
+    bool soundRuns() const override { return audio_.isRunning(); }
+
+private:
+    static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
+        return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
+    }
+
+    // On the browser's turn, between two steps of the game. Returns true
+    // when the key was the game's (the browser then does nothing with it).
+    bool keyDown(const EmscriptenKeyboardEvent& event) {
+        if (ended_) return false;
+        audio_.requestStart();  // a key press is what lets a page make sound
+        PageKeyMeaning meaning = meaningOfPageKey(
+            {event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.repeat != 0});
+        if (meaning.toggleFullscreen) shootz_page_toggle_fullscreen();
+        for (const std::string& key : meaning.keystrokes) {
+            typeKeystroke(key);
+            typed_ = true;
+        }
+        return meaning.toggleFullscreen || !meaning.keystrokes.empty();
+    }
+
+    bool service(std::int64_t realNs) override {
+        if (clock_.nowNs() - clock_.lastSleepEndNs >= LongestRunNs) {
+            clock_.sleepUntilNs(clock_.nowNs());
+            realNs = pacer_.realNs();
+        }
+        if (!ended_ && realNs >= nextPictureNs_) {
+            audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
+            if (outputChanged() || pictureChanged()) {
+                present();
+                nextPictureNs_ = realNs + FrameNs;
+            } else {
+                nextPictureNs_ = realNs + PictureRecheckNs;
+            }
+        }
+        bool typed = typed_;
+        typed_ = false;
+        return typed;
+    }
+
+    std::int64_t nextServiceNs(std::int64_t realNs) override { return std::min(nextPictureNs_, realNs + KeyCheckNs); }
+
+    PixelSize screenSize() const {
+        if (screenPixels().empty()) return {};
+        const ModeGeometry& g = currentGeometry();
+        return {g.width, g.height};
+    }
+
+    bool outputChanged() const {
+        PixelSize output;
+        shootz_page_output_size(&output.width, &output.height);
+        return !(output == output_);
+    }
+
+    bool pictureChanged() const {
+        const std::vector<std::uint8_t>& pixels = screenPixels();
+        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
+               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
+    }
+
+    // The newest picture, sharp then smooth in the 4:3 box, as the window
+    // shows it.
+    void present() {
+        shown_ = screenPixels();
+        shownSize_ = screenSize();
+        shootz_page_output_size(&output_.width, &output_.height);
+        PixelRect box = letterbox(output_);
+        bool havePicture = shownSize_.width > 0 &&
+                           shown_.size() == static_cast<std::size_t>(shownSize_.width) * shownSize_.height;
+        if (!havePicture) {
+            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+            return;
+        }
+        rgba_.resize(shown_.size());
+        for (std::size_t i = 0; i < shown_.size(); ++i) rgba_[i] = palette_[shown_[i]];
+        PixelSize sharp = sharpSize(shownSize_, {box.width, box.height});
+        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), shownSize_.width,
+                                 shownSize_.height, sharp.width, sharp.height, box.x, box.y, box.width, box.height);
+    }
+
+    std::optional<double> fixedClock_;
+    PageClock clock_;
+    RealtimePacer pacer_;
+    WebAudio audio_;
+    std::array<std::uint32_t, 256> palette_;
+    bool typed_ = false;
+    bool ended_ = false;
+    std::int64_t nextPictureNs_ = 0;
+    std::vector<std::uint8_t> shown_;  // what the canvas shows
+    PixelSize shownSize_;
+    PixelSize output_;
+    std::vector<std::uint32_t> rgba_;
+};
+
+}  // namespace
+
+std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock) {
+    return std::make_unique<PageHost>(fixedClock);
+}
+
+}  // namespace shootz

@@ -1,0 +1,35 @@
+#pragma once
+// The browser: the page's canvas, its keyboard and Web Audio, the real
+// clock. The game runs on the page's own thread; wherever it sleeps or
+// waits the host hands the thread back to the browser (emscripten's
+// Asyncify), so pictures, keys and sound go on while the game's flow stays
+// as it is.
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "presentation/platform.h"
+
+namespace shootz {
+
+class WebPlatform : public Platform {
+public:
+    // Called at the program's checkpoints (a screen entered, a main-loop
+    // pass about to begin); may sleep (waitFor) to hold the game there.
+    std::function<void()> onCheckpoint;
+
+    // Lets the browser run until `done` holds, keeping the page alive.
+    virtual void waitFor(const std::function<bool()>& done) = 0;
+
+    // The canvas shows the screen as it is now.
+    virtual bool showsLatestPicture() const = 0;
+    // The audio output runs (from the first key press on).
+    virtual bool soundRuns() const = 0;
+};
+
+// The host on the page's canvas and keyboard. `fixedClock`: the time of day
+// at program start in seconds since midnight, running on with the program's
+// clock (as the headless runner's --clock); without it the local time.
+std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock);
+
+}  // namespace shootz

@@ -1,0 +1,123 @@
+// Spronglehopper Shootz in the browser: the page's canvas, keyboard and
+// audio. The page hands its address's settings over as a command line:
+//
+//   --clock SECONDS  the time of day at start, running on with the game
+//                    (0 <= SECONDS < 86400), for runs that must repeat
+//   --sound-log      keep the log of every sound queued (shootz_sound_log)
+//
+// For the page's own script and its tests the program also answers what it
+// is doing (shootz_state, shootz_status, shootz_sound_log) and can be held
+// between two passes of the main loop (shootz_hold_at_pass).
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "common/snapshot.h"
+#include "flow/driver.h"
+#include "play/counters.h"
+#include "play/main_loop.h"
+#include "presentation/errors.h"
+#include "presentation/sound_queue.h"
+#include "presentation/text.h"
+#include "presentation/web/web_platform.h"
+
+extern "C" void shootz_page_game_failed(const char* message);
+
+namespace {
+
+shootz::WebPlatform* host = nullptr;
+bool ended = false;
+// Hold the game before this main-loop pass begins (-1: run freely).
+long long holdBeforePass = -1;
+bool held = false;
+std::string answer;  // the latest text handed to the page
+
+// Between two passes, as the headless runner's `until pass N`: N passes
+// begun and the last of them over.
+void holdIfAsked() {
+    auto due = [] {
+        return holdBeforePass >= 0 && shootz::playCounters.mainLoopPasses >= holdBeforePass &&
+               !shootz::mainLoopPassRunning();
+    };
+    if (!due()) return;
+    held = true;
+    host->waitFor([&] { return !due(); });
+    held = false;
+}
+
+const char* handOver(std::string text) {
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// The game's records and counters, as the headless runner's `state`.
+EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::tools::gameStateJson().dump()); }
+
+// What the page shows about the run.
+EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
+    std::ostringstream out;
+    out << "{\"ended\":" << (ended ? "true" : "false")
+        << ",\"readLine\":" << (shootz::waitingInReadLine() ? "true" : "false")
+        << ",\"held\":" << (held ? "true" : "false")
+        << ",\"pictureShown\":" << (host && host->showsLatestPicture() ? "true" : "false")
+        << ",\"soundOutput\":" << (host && host->soundRuns() ? "true" : "false") << "}";
+    return handOver(out.str());
+}
+
+// Every sound queued, as the headless runner's sound.csv.
+EMSCRIPTEN_KEEPALIVE const char* shootz_sound_log() {
+    std::ostringstream out;
+    out << "startTick,frequency,ticks,isNote\n";
+    for (const shootz::SoundLogEntry& e : shootz::soundLog())
+        out << e.startTick << "," << e.frequency << "," << e.ticks << "," << (e.isNote ? 1 : 0) << "\n";
+    return handOver(out.str());
+}
+
+// Holds the game once `passes` main-loop passes are over; -1 lets it go.
+EMSCRIPTEN_KEEPALIVE void shootz_hold_at_pass(double passes) { holdBeforePass = static_cast<long long>(passes); }
+}
+
+int main(int argc, char** argv) {
+    std::optional<double> clock;
+    bool soundLogKept = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--clock") == 0 && i + 1 < argc) {
+            char* end = nullptr;
+            double seconds = std::strtod(argv[++i], &end);
+            if (*end == '\0' && seconds >= 0 && seconds < 86400) clock = seconds;
+        } else if (std::strcmp(argv[i], "--sound-log") == 0) {
+            soundLogKept = true;
+        }
+    }
+    // The host outlives main: the page may still ask after the end.
+    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(clock);
+    host = platform.get();
+    host->onCheckpoint = holdIfAsked;
+    shootz::installPlatform(host);
+    shootz::keepSoundLog(soundLogKept);
+    try {
+        shootz::runGame();
+    } catch (const shootz::ProgramEnded& end) {
+        ended = true;
+        return end.status;
+    } catch (const shootz::IllegalFunctionCall& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        shootz_page_game_failed(error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", error.what());
+        shootz_page_game_failed(error.what());
+    }
+    ended = true;
+    return 1;
+}

@@ -1,0 +1,334 @@
+// The browser build in the system's headless Chromium, beside the headless
+// runner: both play the same keys from the same time of day, and the page's
+// count, records, pictures and sounds must come out as the runner's.
+//
+//   node --test browser_test.js   with SHOOTZ_SITE (the built site/),
+//   SHOOTZ_RUNNER (spronglehopper-headless), NODE_PATH (puppeteer-core) and
+//   optionally SHOOTZ_CHROMIUM (the browser) and SHOOTZ_TEST_OUT (where the
+//   pictures of a failed comparison go).
+'use strict';
+const assert = require('node:assert/strict');
+const {spawn, execFileSync} = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {test, before, after} = require('node:test');
+const puppeteer = require('puppeteer-core');
+
+const site = process.env.SHOOTZ_SITE;
+const runner = process.env.SHOOTZ_RUNNER;
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'shootz-web-'));
+const failedPictures = process.env.SHOOTZ_TEST_OUT || work;
+
+// The time of day both runs start at, and what they play.
+const Clock = 1000;
+const FirstHold = 100;   // main-loop passes before the first look at the round
+const SecondHold = 160;  // and the second, with player 1's shot in flight
+const RunnerScript = `
+until showTitle 5000
+state calibrated
+until readLine 15000
+snap title
+state title
+key enter
+until runMenu 5000
+key p
+until readLine 5000
+snap card
+key enter
+until pass ${FirstHold} 60000
+snap pass${FirstHold}
+key d
+until pass ${SecondHold} 60000
+snap pass${SecondHold}
+state pass${SecondHold}
+key esc
+until ended 5000
+`;
+
+// Generous: the machine may be small and busy with other tests.
+const LoadTimeoutMs = 60000;
+const StepTimeoutMs = 60000;
+// Attempts at a run whose title is seeded as the runner's (see below).
+const Attempts = 3;
+
+function chromium() {
+    const candidates = [process.env.SHOOTZ_CHROMIUM, '/usr/bin/chromium-headless-shell', '/usr/bin/chromium'];
+    const found = candidates.find((file) => file && fs.existsSync(file));
+    if (!found) throw new Error('no Chromium: install chromium-headless-shell (scripts/setup.sh)');
+    return found;
+}
+
+// A static server of the site on a free port of 127.0.0.1.
+function serve(directory) {
+    return new Promise((resolve, reject) => {
+        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
+                             {stdio: ['ignore', 'pipe', 'pipe']});
+        let said = '';
+        server.stdout.on('data', (chunk) => {
+            said += chunk;
+            const port = /port (\d+)/.exec(said);
+            if (port) resolve({server, url: `http://127.0.0.1:${port[1]}/`});
+        });
+        server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
+    });
+}
+
+function parseSoundLog(text) {
+    return text.trim().split('\n').slice(1).map((row) => {
+        const [startTick, frequency, ticks, isNote] = row.split(',').map(Number);
+        return {startTick, frequency, ticks, isNote};
+    });
+}
+
+let server, url, browser, page, reference;
+
+before(async () => {
+    assert.ok(site && fs.existsSync(path.join(site, 'shootz.wasm')), `no web build in ${site}: make web`);
+    assert.ok(runner && fs.existsSync(runner), 'no headless runner (SHOOTZ_RUNNER)');
+    const scriptFile = path.join(work, 'reference.txt');
+    fs.writeFileSync(scriptFile, RunnerScript);
+    const out = path.join(work, 'reference');
+    execFileSync(runner, ['--clock', String(Clock), '--out', out, scriptFile], {stdio: 'pipe'});
+    const json = (name) => JSON.parse(fs.readFileSync(path.join(out, `${name}.json`), 'utf8'));
+    reference = {
+        out,
+        calibrated: json('calibrated'),
+        title: json('title'),
+        [`pass${SecondHold}`]: json(`pass${SecondHold}`),
+        sounds: parseSoundLog(fs.readFileSync(path.join(out, 'sound.csv'), 'utf8')),
+    };
+    ({server, url} = await serve(site));
+    browser = await puppeteer.launch({
+        executablePath: chromium(),
+        headless: true,
+        // As root Chromium runs only without its sandbox; sound plays with no
+        // key press needed only when asked, and this test wants to see the
+        // page ask for it at the first key.
+        args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
+        defaultViewport: {width: 1280, height: 1400, deviceScaleFactor: 1},
+        protocolTimeout: 180000,
+    });
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) server.kill();
+    fs.rmSync(work, {recursive: true, force: true});
+});
+
+// Polls the page until `probe` (run in the page) returns something true.
+async function until(what, probe, arg) {
+    const deadline = Date.now() + StepTimeoutMs;
+    let last;
+    for (;;) {
+        last = await page.evaluate(probe, arg);
+        if (last) return last;
+        if (Date.now() > deadline) {
+            const status = await page.evaluate(() => window.shootz && window.shootz.status());
+            throw new Error(`${what} did not happen within ${StepTimeoutMs} ms; status ${JSON.stringify(status)}`);
+        }
+        await new Promise((resolve) => setTimeout(resolve, 25));
+    }
+}
+
+function screenIs(name) {
+    return until(`the screen ${name}`, (wanted) => {
+        const status = window.shootz && window.shootz.status();
+        return status && window.shootz.state().screen === wanted;
+    }, name);
+}
+
+function waitingOn(name) {
+    return until(`readLine on ${name}`, (wanted) => {
+        const status = window.shootz && window.shootz.status();
+        return status && status.readLine && status.pictureShown && window.shootz.state().screen === wanted;
+    }, name);
+}
+
+function heldAt(passes) {
+    return until(`a hold after pass ${passes}`, (wanted) => {
+        const status = window.shootz.status();
+        return status.held && status.pictureShown && window.shootz.state().counters.mainLoopPasses === wanted;
+    }, passes);
+}
+
+// The canvas as the player sees it, taken back to the screen's own pixels:
+// the picture is drawn at 1280x960, so the centre of each screen pixel lies
+// inside one enlarged pixel, away from the smoothed edges.
+async function shownPixels(width, height) {
+    const box = await page.evaluate(() => window.shootz.box());
+    assert.deepEqual(box && [box.width, box.height], [1280, 960], 'the picture fills a 1280x960 box');
+    const png = await page.screenshot({clip: box, encoding: 'base64'});
+    const sampled = await page.evaluate(async (data, w, h) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + data;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const all = context.getImageData(0, 0, image.width, image.height).data;
+        const rgb = [];
+        for (let y = 0; y < h; ++y) {
+            const from = Math.floor((y + 0.5) * image.height / h);
+            for (let x = 0; x < w; ++x) {
+                const at = (from * image.width + Math.floor((x + 0.5) * image.width / w)) * 4;
+                rgb.push(all[at], all[at + 1], all[at + 2]);
+            }
+        }
+        return rgb;
+    }, png, width, height);
+    return {png, rgb: sampled};
+}
+
+// A PNG of the runner as RGB, decoded by the browser as well.
+function runnerPixels(name) {
+    const data = fs.readFileSync(path.join(reference.out, `${name}.png`)).toString('base64');
+    return page.evaluate(async (png) => {
+        const image = new Image();
+        image.src = 'data:image/png;base64,' + png;
+        await image.decode();
+        const canvas = document.createElement('canvas');
+        canvas.width = image.width;
+        canvas.height = image.height;
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const all = context.getImageData(0, 0, image.width, image.height).data;
+        const rgb = [];
+        for (let i = 0; i < all.length; i += 4) rgb.push(all[i], all[i + 1], all[i + 2]);
+        return {width: image.width, height: image.height, rgb};
+    }, data);
+}
+
+async function assertShowsAsRunner(name) {
+    const expected = await runnerPixels(name);
+    const shown = await shownPixels(expected.width, expected.height);
+    let differing = 0;
+    let first = null;
+    for (let i = 0; i < expected.rgb.length; i += 3) {
+        if (expected.rgb[i] !== shown.rgb[i] || expected.rgb[i + 1] !== shown.rgb[i + 1] ||
+            expected.rgb[i + 2] !== shown.rgb[i + 2]) {
+            if (first === null) first = i / 3;
+            ++differing;
+        }
+    }
+    if (differing > 0) {
+        fs.mkdirSync(failedPictures, {recursive: true});
+        const file = path.join(failedPictures, `web_${name}.png`);
+        fs.writeFileSync(file, Buffer.from(shown.png, 'base64'));
+        assert.fail(`${differing} of ${expected.rgb.length / 3} pixels differ from the runner's ${name}.png, the first ` +
+                    `at (${first % expected.width}, ${Math.floor(first / expected.width)}); the page showed ${file}`);
+    }
+}
+
+// Loads the page and waits for the title's typed line. The title seeds the
+// random numbers from the time of day, which runs on with the game's clock;
+// a stall of the browser of more than 50 ms between the end of the count
+// and the title moves that clock on (the game then catches up instead of
+// racing), and the run is no longer the runner's. Such a run is retried.
+async function loadToTitle() {
+    for (let attempt = 1; ; ++attempt) {
+        if (page) await page.close();
+        page = await browser.newPage();
+        page.on('pageerror', (error) => console.error('page error:', error.message));
+        page.on('console', (message) => {
+            if (message.type() === 'error') console.error('page console:', message.text());
+        });
+        await page.goto(`${url}?clock=${Clock}&soundlog`, {waitUntil: 'load', timeout: LoadTimeoutMs});
+        await screenIs('calibrateSpeed');
+        await waitingOn('showTitle');
+        const state = await page.evaluate(() => window.shootz.state());
+        if (state.random.state === reference.title.random.state) return state;
+        console.log(`attempt ${attempt}: the title was seeded at another time of day than the runner's ` +
+                    `(random state ${state.random.state}, not ${reference.title.random.state})`);
+        if (attempt === Attempts) return state;
+    }
+}
+
+test('the page plays the game as the headless runner does', async (t) => {
+    let title, titleSounds;
+
+    await t.test('the page loads, counts as the runner and shows the title', async () => {
+        title = await loadToTitle();
+        assert.equal(await page.title(), 'Spronglehopper Shootz');
+        assert.equal(title.calibrationCount, reference.calibrated.calibrationCount);
+        assert.equal(title.settings.frameDivisor, reference.calibrated.settings.frameDivisor);
+        assert.equal(title.settings.frameDivisor, title.calibrationCount / 2);
+        assert.equal(title.random.state, reference.title.random.state, 'seeded as the runner');
+        const status = await page.evaluate(() => window.shootz.status());
+        assert.ok(status.firstPictureMs > 0, 'a picture was drawn');
+        console.log(`first picture after ${Math.round(status.firstPictureMs)} ms; the title after ${
+            Math.round(title.virtualMs)} ms of game time`);
+        assert.equal(status.audioContext, 'none', 'no sound before a key press');
+        assert.match(status.message, /key/i, 'the page asks for a key press');
+        titleSounds = parseSoundLog(await page.evaluate(() => window.shootz.soundLog()));
+    });
+
+    await t.test('the title shows the runner\'s pixels', async () => {
+        await assertShowsAsRunner('title');
+    });
+
+    await t.test('the first key starts the sound; Enter and p reach the round card', async () => {
+        await page.keyboard.press('Enter');
+        await until('the audio output running', () => {
+            const status = window.shootz.status();
+            return status.audioContext === 'running' && status.soundOutput;
+        });
+        await screenIs('runMenu');
+        await page.keyboard.press('p');
+        await waitingOn('startRound');
+        await assertShowsAsRunner('card');
+    });
+
+    await t.test('a round runs pass by pass as the runner\'s, and d fires a shot', async () => {
+        await page.evaluate((passes) => window.shootz.holdAtPass(passes), FirstHold);
+        await page.keyboard.press('Enter');
+        await heldAt(FirstHold);
+        await assertShowsAsRunner(`pass${FirstHold}`);
+        let state = await page.evaluate(() => window.shootz.state());
+        assert.deepEqual(state.round.shooters[0].shots.map((shot) => shot.state), ['Free', 'Free']);
+
+        await page.keyboard.press('d');  // read by the next pass
+        await page.evaluate((passes) => window.shootz.holdAtPass(passes), SecondHold);
+        await heldAt(SecondHold);
+        state = await page.evaluate(() => window.shootz.state());
+        const expected = reference[`pass${SecondHold}`];
+        assert.ok(state.round.shooters[0].shots.some((shot) => shot.state === 'InFlight'), 'player 1 fired');
+        assert.deepEqual(state.round, expected.round);
+        assert.deepEqual(state.match, expected.match);
+        // The menu's passes run on the real clock until p comes; the round's
+        // are counted from its start.
+        assert.deepEqual([state.counters.mainLoopPasses, state.counters.movementSteps],
+                         [expected.counters.mainLoopPasses, expected.counters.movementSteps]);
+        assert.deepEqual(state.random, expected.random);
+        await assertShowsAsRunner(`pass${SecondHold}`);
+    });
+
+    await t.test('the sounds are the runner\'s', async () => {
+        const sounds = parseSoundLog(await page.evaluate(() => window.shootz.soundLog()));
+        const expected = reference.sounds;
+        assert.ok(expected.length > 2, 'the runner heard the title tune and the shot');
+        assert.equal(sounds.length, expected.length, 'as many sounds');
+        const shape = (log) => log.map((s) => [s.frequency, s.ticks, s.isNote]);
+        assert.deepEqual(shape(sounds), shape(expected));
+        // The title tune, queued before any key, keeps time on the game's
+        // clock as the runner's does, note after note from a start that
+        // depends only on when the title began. Later sounds start on the
+        // audio output's own clock, when the keys came.
+        const tune = (log) => log.slice(0, titleSounds.length).map((s) => s.startTick - log[0].startTick);
+        assert.ok(titleSounds.length > 2, 'the title tune was queued before the first key');
+        assert.deepEqual(tune(titleSounds), tune(expected));
+        assert.deepEqual(tune(sounds), tune(expected));
+    });
+
+    await t.test('Esc ends the game and the page says so', async () => {
+        await page.evaluate(() => window.shootz.holdAtPass(-1));
+        await page.keyboard.press('Escape');
+        const status = await until('the end of the game', () => window.shootz.status().ended && window.shootz.status());
+        assert.match(status.message, /ended/);
+        assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false, 'a way to start again');
+        assert.equal(status.audioContext, 'none', 'the sound stopped');
+    });
+});
