@@ -1,5 +1,7 @@
 #include "flow/calibration.h"
 
+#include "flow/menu.h"
+#include "flow/tournament_win.h"
 #include "play/records.h"
 #include "presentation/presentation.h"
 
@@ -19,6 +21,8 @@ void endCalibration() {
 
 Screen calibrateSpeed() {
     resetGameState();
+    menu = MenuState{};
+    tournamentWin = TournamentWinState{};
     calibrationCount = 0;
     setScreenMode(ScreenMode::MODE_320X200_256);
     startSecondTimer(1, endCalibration);
