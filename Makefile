@@ -1,19 +1,26 @@
 # make run   installs what is missing, builds and starts the game in a window
 # make test  the same set-up, then builds and runs every test, once as it is
 #            and once under AddressSanitizer and UndefinedBehaviorSanitizer
+# make fuzz  builds the fuzz targets with clang and libFuzzer (their own
+#            packages, scripts/packages-fuzz.txt) and runs each for
+#            FUZZ_SECONDS (60); not part of make test
 # make pictures  builds, then remakes the README's pictures in docs/pictures/
 # make web   builds the game for the browser with emscripten into build-web/site/
 # make run-web  the same, then serves it on 127.0.0.1:WEB_PORT (8000)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+FUZZ_SECONDS ?= 60
 WEB_PORT ?= 8000
 # Emscripten's own scripts look for their node modules there.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup build build-game build-sanitize run test test-main test-sanitize pictures web run-web clean
+.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize fuzz pictures web run-web clean
 
 setup:
 	@scripts/setup.sh
+
+setup-fuzz:
+	@scripts/setup.sh packages-fuzz.txt
 
 build: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -27,6 +34,10 @@ build-sanitize: setup
 build-game: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
 	cmake --build build -j $(JOBS) --target spronglehopper
+
+build-fuzz: setup-fuzz
+	cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DSHOOTZ_FUZZ=ON -DSHOOTZ_WITH_SDL=OFF
+	cmake --build build-fuzz -j $(JOBS) --target shootz_fuzzers
 
 run: build-game
 	./build/spronglehopper
@@ -52,8 +63,11 @@ test-sanitize: build-sanitize
 
 test: test-main test-sanitize
 
+fuzz: build-fuzz
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
 pictures: build
 	scripts/make_pictures.sh
 
 clean:
-	rm -rf build build-sanitize build-web
+	rm -rf build build-sanitize build-fuzz build-web

@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: with apt-get when run as
 # root, otherwise it prints the exact command to run and stops.
+#
+#   scripts/setup.sh [LIST...]
+#
+# Always the packages of scripts/packages.txt; each LIST names a further list
+# beside it (packages-fuzz.txt: the clang toolchain of `make fuzz`), so that
+# building and testing the game never needs those.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | sed '/^\s*$/d')
+lists=("$here/packages.txt")
+for list in "$@"; do
+  [[ -f "$here/$list" ]] || { echo "setup.sh: no package list $here/$list" >&2; exit 1; }
+  lists+=("$here/$list")
+done
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | sed '/^\s*$/d')
 missing=()
 for package in "${wanted[@]}"; do
   status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Writes the seed inputs of the fuzz targets into OUT/<target>/, taken from
+# the game's own strings so that they follow the sources: the sprite and
+# scenery strings, the tunes, the runners' example scripts. The hand-made
+# seeds beside this script (corpus/<target>/) are used as well.
+#
+#   fuzz/seeds.sh OUT
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$1"
+mkdir -p "$out"/{turtle,music,read_line,script}
+
+# Every string literal of the given files, one a line.
+literals() { grep -hv '#include' "$@" | grep -o '"[^"]*"' | sed 's/^"//; s/"$//'; }
+
+n=0
+while IFS= read -r sprite; do
+  n=$((n + 1))
+  printf '%s' "$sprite" >"$out/turtle/game-$n"
+  # The tournament win's spin: "S=TA=" before the sprite, drawn from (100, 82)
+  # twice with both references 7 (words 14, 14: halves), then at scale 255.
+  printf '%s\0\003\144\000\122\000\017\016\000\016\000' "$sprite" >"$out/turtle/spin-$n"
+  printf '%s\0\001\144\000\122\000\017\376\001\376\001' "$sprite" >"$out/turtle/spin-large-$n"
+done < <(literals "$root/src/play/sprites.cpp" "$root/src/play/scenery.cpp")
+
+n=0
+tunes=()
+while IFS= read -r tune; do
+  n=$((n + 1))
+  tunes+=("$tune")
+  printf '%s' "$tune" >"$out/music/game-$n"
+done < <(grep -hE '(Tune|Chime|Chord)\s*=\s*"' "$root"/src/flow/*.h | grep -o '"[^"]*"' | sed 's/^"//; s/"$//')
+# The tunes one after another, each leaving its settings to the next.
+printf '%s\0' "${tunes[@]}" >"$out/music/all-in-turn"
+
+# Typed numbers (settings: a number line at row 1, column 1) and text lines.
+n=0
+for line in "12" "-3" "1e4" "" "abc" "32767" "-32768" "40000" " 7 " "+5" "2.5" "1d2" ".5" "1e-400" \
+            "1e99999" "0x10" "inf" "1,2" "3\b4" "y" "n"; do
+  n=$((n + 1))
+  printf '%b\0\000\000\000\017' "$line" >"$out/read_line/number-$n"
+  printf '%b\0\001\000\000\017' "$line" >"$out/read_line/text-$n"
+done
+
+# The runners' scripts kept with the tests and the README's pictures.
+for script in "$root"/tests/data/golden/*.ops "$root"/tests/data/scripts/* "$root"/docs/scripts/*; do
+  [[ -f "$script" ]] && cp "$script" "$out/script/$(basename "$script")"
+done
+exit 0
