@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -34,6 +36,32 @@ TEST(Script, WordsTextsCommentsAndLineNumbers) {
 TEST(Script, TextsTakeEscapes) {
     auto lines = readText(R"(printText "\x18 = UP \"quoted\" \\ \x1b" end)" "\n");
     EXPECT_EQ(tools::textArgument(lines[0], 0), "\x18 = UP \"quoted\" \\ \x1b");
+}
+
+TEST(Script, TheCommentStartsAtTheFirstHashOutsideATextAsTheWordsAreRead) {
+    struct Case {
+        const char* line;
+        const char* command;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        // A quote inside a word is part of the word and opens no text.
+        {"measure run\"1 # the first", "measure", {"run\"1"}},
+        {"key a\"b\"c # d\"e", "key", {"a\"b\"c"}},
+        {"printText \"a\"\"b # c\" # d", "printText", {"a", "b # c"}},
+        {"printText \"x\\\"#\" end# e", "printText", {"x\"#", "end"}},
+        {"\"key a # b\"", "\"key", {"a"}},
+        // Any blank separates the command from its words.
+        {"key\va\tb # f", "key", {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        auto lines = readText(std::string(c.line) + "\n");
+        ASSERT_EQ(lines.size(), 1u) << c.line;
+        EXPECT_EQ(lines[0].command, c.command) << c.line;
+        std::vector<std::string> arguments;
+        for (const tools::Token& t : lines[0].arguments) arguments.push_back(t.value);
+        EXPECT_EQ(arguments, c.arguments) << c.line;
+    }
 }
 
 TEST(Script, TypeTakesTheRestOfTheLineAsItStands) {

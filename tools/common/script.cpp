@@ -15,11 +15,24 @@ namespace shootz::tools {
 
 namespace {
 
+// Words and texts are separated by the same blanks everywhere in a line.
+bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::size_t skipBlanks(const std::string& text, std::size_t from) {
+    while (from < text.size() && isBlank(text[from])) ++from;
+    return from;
+}
+
+std::size_t wordEnd(const std::string& text, std::size_t from) {
+    while (from < text.size() && !isBlank(text[from])) ++from;
+    return from;
+}
+
 std::vector<Token> tokenize(const std::string& text, int lineNumber) {
     std::vector<Token> tokens;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (std::isspace(static_cast<unsigned char>(text[i]))) {
+        if (isBlank(text[i])) {
             ++i;
         } else if (text[i] == '"') {
             std::string value;
@@ -41,8 +54,7 @@ std::vector<Token> tokenize(const std::string& text, int lineNumber) {
             tokens.push_back({Token::Kind::Text, value});
             i = j + 1;
         } else {
-            std::size_t end = i;
-            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+            std::size_t end = wordEnd(text, i);
             tokens.push_back({Token::Kind::Word, text.substr(i, end - i)});
             i = end;
         }
@@ -50,15 +62,25 @@ std::vector<Token> tokenize(const std::string& text, int lineNumber) {
     return tokens;
 }
 
+// A `#` outside a text starts the comment. A text starts only where
+// tokenize starts one, at the beginning of a word after the command: a quote
+// inside a word, or in the command word, is part of the word.
 std::string stripComment(const std::string& text) {
-    bool inText = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (inText && text[i] == '\\') {
-            ++i;  // an escaped character never ends the text
+    const std::size_t commandEnd = wordEnd(text, skipBlanks(text, 0));
+    const std::size_t hash = text.find('#');
+    if (hash < commandEnd) return text.substr(0, hash);
+    bool wordStart = true;
+    for (std::size_t i = commandEnd; i < text.size(); ++i) {
+        if (text[i] == '#') return text.substr(0, i);
+        if (text[i] == '"' && wordStart) {
+            std::size_t j = i + 1;
+            // An escaped character never ends the text.
+            while (j < text.size() && text[j] != '"') j += (text[j] == '\\' && j + 1 < text.size()) ? 2 : 1;
+            if (j >= text.size()) return text;  // unterminated: tokenize says so
+            i = j;  // the next word may start right after the text, as in tokenize
             continue;
         }
-        if (text[i] == '"') inText = !inText;
-        if (text[i] == '#' && !inText) return text.substr(0, i);
+        wordStart = isBlank(text[i]);
     }
     return text;
 }
@@ -84,18 +106,14 @@ std::vector<ScriptLine> readScript(const std::string& path) {
         line.number = number;
         line.text = text;
         std::string body = stripComment(text);
-        std::size_t start = body.find_first_not_of(" \t");
-        if (start == std::string::npos) continue;
-        std::size_t end = body.find_first_of(" \t", start);
-        line.command = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (end != std::string::npos) {
-            std::size_t restStart = body.find_first_not_of(" \t", end);
-            if (restStart != std::string::npos) line.rest = body.substr(restStart);
-        }
+        std::size_t start = skipBlanks(body, 0);
+        if (start == body.size()) continue;
+        std::size_t end = wordEnd(body, start);
+        line.command = body.substr(start, end - start);
+        line.rest = body.substr(skipBlanks(body, end));
         // `type` takes the rest of the line as it stands, comments included.
         if (line.command == "type") {
-            std::size_t typedStart = text.find_first_not_of(" \t", text.find("type") + 4);
-            line.rest = typedStart == std::string::npos ? "" : text.substr(typedStart);
+            line.rest = text.substr(skipBlanks(text, end));
         } else {
             try {
                 line.arguments = tokenize(line.rest, number);
