@@ -248,7 +248,7 @@ async function loadToTitle() {
 }
 
 test('the page plays the game as the headless runner does', async (t) => {
-    let title, titleSounds;
+    let title, titleSounds, soundsBeforeShot;
 
     await t.test('the page loads, counts as the runner and shows the title', async () => {
         title = await loadToTitle();
@@ -276,6 +276,18 @@ test('the page plays the game as the headless runner does', async (t) => {
             const status = window.shootz.status();
             return status.audioContext === 'running' && status.soundOutput;
         });
+        // From now on the page notes the loudest sample it hands to the output.
+        await page.evaluate(() => {
+            const node = Module.shootzAudio.node;
+            const feed = node.onaudioprocess;
+            window.loudest = 0;
+            node.onaudioprocess = (event) => {
+                feed(event);
+                const samples = event.outputBuffer.getChannelData(0);
+                for (const sample of samples) window.loudest = Math.max(window.loudest, Math.abs(sample));
+                if (window.recording) window.recording.push(...samples);
+            };
+        });
         await screenIs('runMenu');
         await page.keyboard.press('p');
         await waitingOn('startRound');
@@ -287,6 +299,11 @@ test('the page plays the game as the headless runner does', async (t) => {
         await page.keyboard.press('Enter');
         await heldAt(FirstHold);
         await assertShowsAsRunner(`pass${FirstHold}`);
+        soundsBeforeShot = parseSoundLog(await page.evaluate(() => window.shootz.soundLog())).length;
+        await page.evaluate(() => {
+            window.recording = [];
+            window.recordingRate = Module.shootzAudio.context.sampleRate;
+        });
         let state = await page.evaluate(() => window.shootz.state());
         assert.deepEqual(state.round.shooters[0].shots.map((shot) => shot.state), ['Free', 'Free']);
 
@@ -321,6 +338,34 @@ test('the page plays the game as the headless runner does', async (t) => {
         assert.ok(titleSounds.length > 2, 'the title tune was queued before the first key');
         assert.deepEqual(tune(titleSounds), tune(expected));
         assert.deepEqual(tune(sounds), tune(expected));
+        // What the output played since the shot: the tones of the log, at
+        // the output's moderate volume, from the start of the first to the
+        // end of the last as the log has them, at the first one's pitch.
+        const loudest = await page.evaluate(() => window.loudest);
+        assert.ok(loudest > 0.15 && loudest < 0.3, `the output sounded (loudest sample ${loudest})`);
+        const tones = sounds.slice(soundsBeforeShot).filter((s) => s.frequency > 0);
+        assert.ok(tones.length > 0, 'the shot sounded');
+        const ticksMs = (ticks) => ticks * 2048 / 1193180 * 1000;
+        await page.evaluate((ms) => { window.firstToneMs = ms; }, ticksMs(tones[0].ticks));
+        const heard = await until('the shot played out', (quietMs) => {
+            const samples = window.recording;
+            const loud = (i) => Math.abs(samples[i]) > 0.05;
+            let first = 0;
+            while (first < samples.length && !loud(first)) ++first;
+            let last = samples.length - 1;
+            while (last > first && !loud(last)) --last;
+            if (first === samples.length || samples.length - last < quietMs * window.recordingRate / 1000) return null;
+            let crossings = 0;
+            const firstToneEnd = first + Math.round(window.firstToneMs * window.recordingRate / 1000);
+            for (let i = first + 1; i < firstToneEnd; ++i) if ((samples[i - 1] < 0) !== (samples[i] < 0)) ++crossings;
+            return {lengthMs: (last + 1 - first) / window.recordingRate * 1000, crossings};
+        }, 100);
+        const lastTone = tones[tones.length - 1];
+        const expectedMs = ticksMs(lastTone.startTick + lastTone.ticks - tones[0].startTick);
+        assert.ok(Math.abs(heard.lengthMs - expectedMs) < 1, `the tones lasted ${heard.lengthMs} ms, not ${expectedMs}`);
+        const expectedCrossings = 2 * tones[0].frequency * ticksMs(tones[0].ticks) / 1000;
+        assert.ok(Math.abs(heard.crossings - expectedCrossings) <= 1.5,
+                  `${heard.crossings} zero crossings in the first tone, not about ${expectedCrossings}`);
     });
 
     await t.test('Esc ends the game and the page says so', async () => {
