@@ -368,8 +368,23 @@ test('the page plays the game as the headless runner does', async (t) => {
                   `${heard.crossings} zero crossings in the first tone, not about ${expectedCrossings}`);
     });
 
-    await t.test('Esc ends the game and the page says so', async () => {
+    await t.test('an output the browser suspends holds no tune up, and plays again when it resumes', async () => {
+        await page.evaluate(() => Module.shootzAudio.context.suspend());
+        await until('the output noticed as stopped', () => !window.shootz.status().soundOutput);
         await page.evaluate(() => window.shootz.holdAtPass(-1));
+        await page.keyboard.press('k');  // back to the title and its tune, note after note
+        await waitingOn('showTitle');
+        await page.evaluate(() => Module.shootzAudio.context.resume());
+        await until('the output running again', () => window.shootz.status().soundOutput);
+        await page.keyboard.press('Enter');
+        await screenIs('runMenu');
+        await page.keyboard.press('p');
+        await waitingOn('startRound');
+        await page.keyboard.press('Enter');
+        await screenIs('runMainLoopPass');
+    });
+
+    await t.test('Esc ends the game and the page says so', async () => {
         await page.keyboard.press('Escape');
         const status = await until('the end of the game', () => window.shootz.status().ended && window.shootz.status());
         assert.match(status.message, /ended/);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "presentation/clock.h"
+#include "presentation/pacing.h"
 #include "presentation/sound_queue.h"
 #include "presentation/web/web_page.h"
 
@@ -32,14 +33,19 @@ void WebAudio::requestStart() {
 }
 
 bool WebAudio::running(std::int64_t modelTick) {
-    if (running_ || !requested_) return running_;
+    if (!requested_) return false;
     int rate = shootz_page_audio_rate();
-    if (rate <= 0) return false;
-    auto lock = lockSoundQueue();
-    rate_ = rate;
-    samplesTaken_ = firstSampleOfTick(modelTick);
-    takenAtMs_ = emscripten_get_now();
-    running_ = true;
+    if (rate <= 0) {
+        running_ = false;
+        return false;
+    }
+    if (!running_) {
+        auto lock = lockSoundQueue();
+        rate_ = rate;  // an output's rate stays as it opened
+        samplesTaken_ = std::max(samplesTaken_, firstSampleOfTick(modelTick));
+        takenAtMs_ = emscripten_get_now();
+        running_ = true;
+    }
     return true;
 }
 
@@ -64,9 +70,20 @@ std::int64_t WebAudio::firstSampleOfTick(std::int64_t tick) const {
     return (tick * perTick + TimerChipHz - 1) / TimerChipHz;
 }
 
-std::int64_t WebAudio::soundTickNow() { return tickOfSample(static_cast<std::int64_t>(std::floor(position()))); }
+// While the browser holds the output suspended, the queue runs on silently
+// by the model clock, as it did before the first key press, instead of
+// waiting for an output that takes nothing.
+std::int64_t WebAudio::soundTickNow() {
+    if (!running_) {
+        std::int64_t tick = std::max(tickOfSample(samplesTaken_), soundTicksAt(modelNanoseconds()));
+        soundAtTick(tick);  // what ended there leaves the queue
+        return tick;
+    }
+    return tickOfSample(static_cast<std::int64_t>(std::floor(position())));
+}
 
 std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
+    if (!running_) return std::max<std::int64_t>(0, nanosecondsForSoundTicks(tick) - modelNanoseconds());
     double ahead = static_cast<double>(firstSampleOfTick(tick)) - position();
     return ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
 }

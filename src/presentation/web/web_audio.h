@@ -26,9 +26,11 @@ public:
     // Asks the page for its audio output; only from a key press.
     void requestStart();
 
-    // True once the output runs. The first time it does, its clock takes up
-    // the queue's time from the model clock's sound tick `modelTick`, so
-    // what was queued goes on sounding where it stands.
+    // True while the output runs. Each time it comes up (after the first
+    // key press, or back after the browser suspended it) its clock takes up
+    // the queue's time from the model clock's sound tick `modelTick`, which
+    // kept the queue's time meanwhile, so what was queued goes on sounding
+    // where it stands.
     bool running(std::int64_t modelTick);
     bool isRunning() const { return running_; }
 
