@@ -15,6 +15,7 @@
 #include "presentation/realtime_pacer.h"
 #include "presentation/screen.h"
 #include "presentation/sdl/sdl_audio.h"
+#include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/sdl/sdl_keys.h"
 #include "presentation/sdl/sdl_window.h"
 #include "presentation/sound_device.h"
@@ -127,9 +128,12 @@ private:
                     }
                     break;
                 }
-                default: break;
+                default:
+                    if (gamepads_.take(event)) typed = true;
+                    break;
             }
         }
+        if (gamepads_.typeRepeats()) typed = true;
         return typed;
     }
 
@@ -164,6 +168,7 @@ private:
     }
 
     std::unique_ptr<GameWindow> window_;
+    SdlGamepads gamepads_;  // their keystrokes join the keyboard's
     bool audioTried_ = false;
     std::unique_ptr<SoundDevice> audio_;
     std::int64_t frameNs_;

@@ -1,0 +1,156 @@
+#include "presentation/sdl/sdl_gamepads.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "flow/driver.h"
+#include "presentation/keyboard.h"
+#include "presentation/realtime_pacer.h"
+#include "presentation/text.h"
+
+namespace shootz {
+
+namespace {
+
+std::optional<PadButton> padButtonOf(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode) {
+    PadContext context;
+    context.secondPadPlays = mode == GameMode::Match;
+    switch (screen) {
+        case ScreenId::RunMenu: context.scene = PadScene::Menu; break;
+        case ScreenId::RunMainLoopPass: context.scene = PadScene::Round; break;
+        case ScreenId::ShowTitle: context.scene = PadScene::Wait; break;
+        case ScreenId::StartRound:
+        case ScreenId::PlayerOneWinsMatch:
+        case ScreenId::PlayerTwoWinsMatch:
+        case ScreenId::WinTournament:
+        case ScreenId::ShowCredits:
+            if (lineWaiting) context.scene = PadScene::Wait;
+            break;
+        case ScreenId::AskPlayAgain:
+            if (lineWaiting) context.scene = PadScene::PlayAgain;
+            break;
+        case ScreenId::CalibrateSpeed:
+        case ScreenId::PlayerHit: break;
+    }
+    return context;
+}
+
+SdlGamepads::SdlGamepads(Clock clock, Context context) : clock_(std::move(clock)), context_(std::move(context)) {
+    if (!clock_) clock_ = [] { return steadyClock().nowNs(); };
+    if (!context_) context_ = [] { return padContextOf(currentScreen(), waitingInReadLine(), settings.gameMode); };
+    // South and east by where the buttons sit, whatever letters they carry.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
+
+SdlGamepads::~SdlGamepads() {
+    // After SDL_Quit the controllers are closed already.
+    if (!started_ || !SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return;
+    for (Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlGamepads::take(const SDL_Event& event) {
+    if (!started_) return false;
+    switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED: connect(event.cdevice.which); return false;
+        case SDL_CONTROLLERDEVICEREMOVED: disconnect(event.cdevice.which); return false;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const Pad* pad = playing(event.cbutton.which);
+            std::optional<PadButton> button = padButtonOf(event.cbutton.button);
+            if (!pad || !button) return false;
+            bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+            std::optional<PadButton> pressed = inputs_[pad->player].button(*button, down, clock_());
+            return pressed && type(pad->player, *pressed, false);
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const Pad* pad = playing(event.caxis.which);
+            if (!pad) return false;
+            StickAxis axis;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                axis = StickAxis::Across;
+            else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                axis = StickAxis::UpDown;
+            else
+                return false;
+            std::optional<PadButton> pushed = inputs_[pad->player].stick(axis, event.caxis.value, clock_());
+            return pushed && type(pad->player, *pushed, false);
+        }
+        default: return false;
+    }
+}
+
+bool SdlGamepads::typeRepeats() {
+    if (pads_.empty()) return false;
+    std::int64_t now = clock_();
+    bool typed = false;
+    for (int player = 0; player < 2; ++player)
+        if (std::optional<PadButton> held = inputs_[player].repeat(now)) typed = type(player, *held, true) || typed;
+    return typed;
+}
+
+SDL_JoystickID SdlGamepads::playerPad(int player) const {
+    for (const Pad& pad : pads_)
+        if (pad.player == player) return pad.id;
+    return -1;
+}
+
+void SdlGamepads::connect(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; })) return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) return;
+    pads_.push_back({controller, id, -1});
+    fillPlaces();
+}
+
+void SdlGamepads::disconnect(SDL_JoystickID id) {
+    auto gone = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
+    if (gone == pads_.end()) return;
+    if (gone->player >= 0) inputs_[gone->player].releaseAll();
+    SDL_GameControllerClose(gone->controller);
+    pads_.erase(gone);
+    fillPlaces();
+}
+
+void SdlGamepads::fillPlaces() {
+    for (int player = 0; player < 2; ++player) {
+        if (playerPad(player) >= 0) continue;
+        auto waiting = std::find_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.player < 0; });
+        if (waiting == pads_.end()) return;
+        waiting->player = player;
+        inputs_[player].releaseAll();
+    }
+}
+
+const SdlGamepads::Pad* SdlGamepads::playing(SDL_JoystickID id) const {
+    for (const Pad& pad : pads_)
+        if (pad.id == id && pad.player >= 0) return &pad;
+    return nullptr;
+}
+
+bool SdlGamepads::type(int player, PadButton button, bool repeat) {
+    bool typed = false;
+    for (const std::string& key : padKeystrokes(context_(), player, button, repeat))
+        if (typeKeystroke(key)) typed = true;
+    return typed;
+}
+
+}  // namespace shootz
