@@ -17,8 +17,26 @@ if (!url) {
 }
 const ClockTicksPerSecond = 100;  // Linux's USER_HZ, the unit of /proc/PID/stat
 
-function processes(type) {
-    return fs.readdirSync('/proc').filter((pid) => /^\d+$/.test(pid)).filter((pid) => {
+// The browser's processes of a kind (null: the browser's own), found among
+// the descendants of the process it was started as.
+function processes(root, type) {
+    const children = new Map();
+    for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+        try {
+            const parent = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1];
+            if (!children.has(parent)) children.set(parent, []);
+            children.get(parent).push(pid);
+        } catch {
+            // ended meanwhile
+        }
+    }
+    const family = [];
+    const visit = (pid) => {
+        family.push(pid);
+        for (const child of children.get(pid) || []) visit(child);
+    };
+    visit(String(root));
+    return family.filter((pid) => {
         try {
             const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
             return /chrom/.test(command) && (type === null ? !/--type=/.test(command) : command.includes(`--type=${type}`));
@@ -66,7 +84,8 @@ async function until(page, probe) {
     await until(page, () => window.shootz.status().readLine && window.shootz.state().screen === 'startRound');
     await page.keyboard.press('Enter');
     await until(page, () => window.shootz.state().counters.mainLoopPasses > 10);
-    const kinds = {page: processes('renderer'), gpu: processes('gpu-process'), browser: processes(null)};
+    const root = browser.process().pid;
+    const kinds = {page: processes(root, 'renderer'), gpu: processes(root, 'gpu-process'), browser: processes(root, null)};
     const before = Object.fromEntries(Object.entries(kinds).map(([kind, pids]) => [kind, cpuTicks(pids)]));
     const passesBefore = (await page.evaluate(() => window.shootz.state())).counters.mainLoopPasses;
     const started = Date.now();
