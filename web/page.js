@@ -19,11 +19,16 @@
 
   function say(text) { message.textContent = text; }
 
+  // The picture alone fills the screen. Where the browser lets a page keep
+  // Esc in fullscreen (holding it then leaves), Esc still ends the game as
+  // in the window; elsewhere the first Esc leaves fullscreen.
   function toggleFullscreen() {
     if (document.fullscreenElement) {
       document.exitFullscreen();
     } else if (screen.requestFullscreen) {
-      screen.requestFullscreen().catch(function () {});
+      screen.requestFullscreen().then(function () {
+        if (navigator.keyboard && navigator.keyboard.lock) return navigator.keyboard.lock(['Escape']);
+      }).catch(function () {});
     }
   }
 

@@ -294,6 +294,21 @@ test('the page plays the game as the headless runner does', async (t) => {
         await assertShowsAsRunner('card');
     });
 
+    await t.test('F11 puts the picture alone on the screen and takes it back', async () => {
+        const normal = await page.evaluate(() => window.shootz.box());
+        await page.keyboard.press('F11');
+        const full = await until('fullscreen', () => document.fullscreenElement && window.shootz.status().pictureShown &&
+            window.shootz.box().y === (innerHeight - window.shootz.box().height) / 2 && window.shootz.box());
+        assert.equal(await page.evaluate(() => document.fullscreenElement.id), 'screen');
+        assert.deepEqual([full.width, full.height], [1280, 960]);
+        await page.keyboard.press('F11');
+        await until('the page again', () => !document.fullscreenElement);
+        await until('the picture in its place', (before) => {
+            const box = window.shootz.box();
+            return box.x === before.x && box.y === before.y && box.width === before.width;
+        }, normal);
+    });
+
     await t.test('a round runs pass by pass as the runner\'s, and d fires a shot', async () => {
         await page.evaluate((passes) => window.shootz.holdAtPass(passes), FirstHold);
         await page.keyboard.press('Enter');
