@@ -26,9 +26,8 @@
 #include "presentation/errors.h"
 #include "presentation/sound_queue.h"
 #include "presentation/text.h"
+#include "presentation/web/web_page.h"
 #include "presentation/web/web_platform.h"
-
-extern "C" void shootz_page_game_failed(const char* message);
 
 namespace {
 

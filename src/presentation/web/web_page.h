@@ -28,4 +28,7 @@ double shootz_page_seconds_since_midnight();
 
 // The game has ended (endProgram): the page says so.
 void shootz_page_game_ended();
+
+// The game stopped on an error ("Illegal function call"): the page says so.
+void shootz_page_game_failed(const char* message);
 }
