@@ -59,7 +59,10 @@
     document.removeEventListener('keydown', first);
     setTimeout(function () {
       var audio = Module.shootzAudio;
-      if (!audio) return;
+      if (!audio) {
+        say('No sound: the browser gives the page no audio output.');
+        return;
+      }
       if (audio.context.state === 'running') say('');
       else audio.context.addEventListener('statechange', function () {
         if (audio.context.state === 'running') say('');
