@@ -383,11 +383,12 @@ constexpr const char* IntoAMatch =
     "until readLine 5000\nkey enter\nuntil runMenu 1000\nkey down p\nuntil readLine 2000\nkey enter\n";
 
 TEST_F(RunnerTest, EveryTypesItsKeysOnceEachTimeItComesDue) {
-    // Right arrows at 0, 20, ... 180 ms of the wait: ten rounds more.
-    RunResult r = game("until readLine 5000\nkey enter\nuntil menuPass 1 2000\nevery 20 right\nwait 190\nevery off\n"
-                       "wait 100\nstate after\n");
+    // Right arrows at 0, 20, ... 180 ms of the wait and at 0, 50, 100 and
+    // 150 ms: fourteen rounds more; none after `every off`.
+    RunResult r = game("until readLine 5000\nkey enter\nuntil menuPass 1 2000\nevery 20 right\nevery 50 right\n"
+                       "wait 190\nevery off\nwait 100\nstate after\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(json("after.json")["settings"]["roundsToWin"], 11);
+    EXPECT_EQ(json("after.json")["settings"]["roundsToWin"], 15);
 
     // Both players fire until a hit ends the round; measure counts it. The
     // keys left over are harmless at the round card: d is rubbed out and

@@ -178,14 +178,16 @@ void GameScript::executeCommand(const ScriptLine& line) {
         until.deadlineNs = modelNanoseconds() + millisecondsToNs(timeArgument(line, line.arguments.size() - 1));
         until_ = until;
     } else if (c == "every") {
-        every_.reset();
-        if (line.arguments[0].value == "off") return;
+        if (line.arguments[0].value == "off") {
+            everies_.clear();
+            return;
+        }
         Every every;
         for (std::size_t i = 1; i < line.arguments.size(); ++i)
             every.keys.push_back(keystrokeArgument(line, line.arguments[i]));
         every.periodNs = millisecondsToNs(timeArgument(line, 0));
         every.dueNs = modelNanoseconds();
-        every_ = every;
+        everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
     }
@@ -219,10 +221,11 @@ void GameScript::advance() {
     } leave{inAdvance_};
     std::int64_t now = modelNanoseconds();
     for (;;) {
-        if (every_ && !ended_ && now >= every_->dueNs) {
+        for (Every& every : everies_) {
+            if (ended_ || now < every.dueNs) continue;
             // Once for each time it comes due, on the clock of its first typing.
-            for (const std::string& key : every_->keys) typeKeystroke(key);
-            every_->dueNs += ((now - every_->dueNs) / every_->periodNs + 1) * every_->periodNs;
+            for (const std::string& key : every.keys) typeKeystroke(key);
+            every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
             if (now < *waitUntilNs_) return;

@@ -30,7 +30,7 @@ private:
         std::int64_t count = 0;  // for `pass` and `menuPass`
         std::int64_t deadlineNs = 0;
     };
-    // An `every` under way: its keys and when they are next due.
+    // An `every` under way (several may be): its keys and when they are next due.
     struct Every {
         std::vector<std::string> keys;
         std::int64_t periodNs = 0;
@@ -53,7 +53,7 @@ private:
     std::size_t next_ = 0;
     std::optional<std::int64_t> waitUntilNs_;
     std::optional<Until> until_;
-    std::optional<Every> every_;
+    std::vector<Every> everies_;
     bool ended_ = false;
     bool inAdvance_ = false;
     bool inPlayerHit_ = false;
