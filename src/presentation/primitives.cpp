@@ -64,6 +64,26 @@ long rasterLine(int x1, int y1, int x2, int y2, int colour) {
     // A line wholly off the screen sets nothing.
     if (x2 < 0 || x1 >= g.width || std::max(y1, y2) < 0 || std::min(y1, y2) >= g.height) return 0;
     long count = 0;
+    if (dy == 0 || dx == 0) {
+        // Level and upright lines (the frame, most turtle strokes): one row or column.
+        const bool level = dy == 0 && dx != 0;
+        Span span = level ? visibleSteps(dx, x1, 1, g, true) : visibleSteps(dy, y1, s, g, false);
+        if (span.first > span.last) return 0;
+        if (level ? (y1 < 0 || y1 >= g.height) : (x1 < 0 || x1 >= g.width)) return 0;
+        std::vector<std::uint8_t>& pixels = mutableScreenPixels();
+        if (pixels.empty()) return 0;
+        const auto c = static_cast<std::uint8_t>(colour);
+        if (level) {
+            std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y1) * g.width + x1;
+            std::fill(row + span.first, row + span.last + 1, c);
+        } else {
+            for (long i = span.first; i <= span.last; ++i)
+                pixels[static_cast<std::size_t>(y1 + s * i) * g.width + x1] = c;
+        }
+        count = span.last - span.first + 1;
+        pendingWork().pixels += count;
+        return count;
+    }
     if (dy < dx) {
         // Flat: the i-th pixel lies at y1 + s * floor(i*dy/dx + 3/4).
         Span span = visibleSteps(dx, x1, 1, g, true);
