@@ -7,6 +7,8 @@
 # make pictures  builds, then remakes the README's pictures in docs/pictures/
 # make web   builds the game for the browser with emscripten into build-web/site/
 # make run-web  the same, then serves it on 127.0.0.1:WEB_PORT (8000)
+# make soak  2000 rounds in the headless runner, judged on memory, stack,
+#            queues and speed; minutes, not part of make test
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
@@ -14,7 +16,7 @@ WEB_PORT ?= 8000
 # Emscripten's own scripts look for their node modules there.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize fuzz pictures web run-web clean
+.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize fuzz pictures soak web run-web clean
 
 setup:
 	@scripts/setup.sh
@@ -68,6 +70,9 @@ fuzz: build-fuzz
 
 pictures: build
 	scripts/make_pictures.sh
+
+soak: build
+	cmake --build build --target soak
 
 clean:
 	rm -rf build build-sanitize build-fuzz build-web
