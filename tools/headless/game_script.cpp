@@ -58,9 +58,9 @@ long statusKb(const char* field) {
     return -1;
 }
 
-std::uintptr_t stackAddress() {
-    volatile char here = 0;
-    return reinterpret_cast<std::uintptr_t>(&here);
+// Where the stack stands in this call: its frame.
+[[gnu::noinline]] std::uintptr_t stackAddress() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
 }
 
 // Throws ScriptError when the line cannot run.
