@@ -20,8 +20,8 @@ add_executable(spronglehopper-web
   src/web_main.cpp
   ${SHOOTZ_WEB_HOST_SOURCES}
   src/presentation/sdl/picture_fit.cpp  # the window's 4:3 box and sharp size; no SDL in it
-  tools/common/snapshot.cpp)            # the state JSON of the runners
-target_include_directories(spronglehopper-web PRIVATE tools "${SHOOTZ_WEB_SOURCE}/no_png")
+  tools/common/state_json.cpp)          # the state JSON of the runners
+target_include_directories(spronglehopper-web PRIVATE tools)
 target_include_directories(spronglehopper-web SYSTEM PRIVATE "${CMAKE_BINARY_DIR}/thirdparty")
 target_link_libraries(spronglehopper-web PRIVATE shootz_core)
 set_target_properties(spronglehopper-web PROPERTIES

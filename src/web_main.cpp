@@ -19,7 +19,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/snapshot.h"
+#include "common/state_json.h"
 #include "flow/driver.h"
 #include "play/counters.h"
 #include "play/main_loop.h"

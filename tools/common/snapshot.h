@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/state_json.h"
+
 namespace shootz::tools {
 
 // The screen at native size as RGB, each 6-bit level as round(level * 255 / 63).
@@ -19,11 +21,6 @@ void writeScreenPng(const std::string& path);
 
 // Reads a PNG as RGB (for comparing with golden images); throws on failure.
 std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height);
-
-nlohmann::json screenStateJson();
-
-// The game's records, calibration and counters, under their own names.
-nlohmann::json gameStateJson();
 
 // Creates `dir` and its parents when missing; throws std::runtime_error when it cannot.
 void makeOutputDirectory(const std::string& dir);
