@@ -18,6 +18,7 @@
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/sdl/sdl_keys.h"
 #include "presentation/sdl/sdl_window.h"
+#include "presentation/sdl/x11_display.h"
 #include "presentation/sound_device.h"
 #include "presentation/system.h"
 
@@ -195,7 +196,13 @@ std::string missingDisplay() {
     if (!given("DISPLAY") && !given("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     if (!given("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // SDL_VIDEODRIVER still rules
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        // SDL's X11 driver says no more than that it is "not available".
+        std::string error = SDL_GetError();
+        const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        std::string x11 = wanted && std::strcmp(wanted, "x11") == 0 ? x11DisplayFailure() : std::string();
+        return x11.empty() ? error : x11;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
         return "no X server or Wayland compositor answers";

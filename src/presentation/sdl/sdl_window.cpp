@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "presentation/sdl/x11_display.h"
+
 namespace shootz {
 
 namespace {
@@ -70,6 +72,7 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 160, 120);
+    endGameWhenX11DisplayIsLost(w->window_);
     // No vsync: presenting must never hold up the game's flow; the host
     // paces the pictures itself.
     if (mayHaveGraphicsCard())
@@ -104,7 +107,10 @@ GameWindow::~GameWindow() {
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (window_) {
+        withdrawX11Window(window_);  // gone at once, with or without a window manager
+        SDL_DestroyWindow(window_);
+    }
 }
 
 bool GameWindow::fitTextures(PixelSize picture, PixelSize final) {
