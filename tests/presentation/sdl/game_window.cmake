@@ -47,3 +47,13 @@ if(SHOOTZ_WITH_SDL)
                          PROPERTIES TIMEOUT 150 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
 endif()
+
+# The sanitizer build counts leaks in a hand run too: the system libraries'
+# deliberate ones are suppressed by the file built into it, so a player's way
+# in and Esc end with status 0 (the leak check itself takes a few hundred ms).
+if(SHOOTZ_WITH_SDL AND SHOOTZ_SANITIZE)
+  add_test(NAME GameWindow.TheSanitizerBuildEndsCleanlyWithItsLeakCheck
+           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_window_test.sh window ${SHOOTZ_GAME} 3000)
+  set_tests_properties(GameWindow.TheSanitizerBuildEndsCleanlyWithItsLeakCheck PROPERTIES
+                       TIMEOUT 90 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=")
+endif()
