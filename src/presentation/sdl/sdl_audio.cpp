@@ -11,56 +11,11 @@
 
 #include "presentation/clock.h"
 #include "presentation/sound_queue.h"
+#include "presentation/square_voice.h"
 
 namespace shootz {
 
 namespace {
-
-constexpr float Volume = 0.2f;           // of full scale: moderate
-constexpr double RampSeconds = 0.0005;   // fade in and out, against clicks
-constexpr double HighestAudible = 0.45;  // of the sample rate; above it stays silent
-
-// The correction that turns the naive step at phase 0 into a band-limited one.
-double polyBlep(double phase, double increment) {
-    if (phase < increment) {
-        double t = phase / increment;
-        return t + t - t * t - 1.0;
-    }
-    if (phase > 1.0 - increment) {
-        double t = (phase - 1.0) / increment;
-        return t * t + t + t + 1.0;
-    }
-    return 0.0;
-}
-
-// One square-wave voice. Its phase runs on across entries, so a change of
-// frequency keeps the wave whole; going to or from silence it fades.
-struct SquareVoice {
-    double phase = 0;
-    double increment = 0;  // cycles a sample of the tone sounding or fading out
-    double gain = 0;
-
-    void render(float* out, std::int64_t count, int frequency, int rate) {
-        double target = 0;
-        if (frequency > 0 && frequency < HighestAudible * rate) {
-            increment = static_cast<double>(frequency) / rate;
-            target = 1;
-        }
-        const double step = 1.0 / (RampSeconds * rate);
-        for (std::int64_t i = 0; i < count; ++i) {
-            if (gain == 0 && target == 0) {
-                out[i] = 0;
-                continue;
-            }
-            double half = phase + 0.5 >= 1.0 ? phase - 0.5 : phase + 0.5;
-            double value = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, increment) - polyBlep(half, increment);
-            out[i] = static_cast<float>(value * gain) * Volume;
-            phase += increment;
-            if (phase >= 1.0) phase -= 1.0;
-            gain = target > gain ? std::min(target, gain + step) : std::max(target, gain - step);
-        }
-    }
-};
 
 // The audio libraries SDL tries write complaints of their own on stderr
 // (eight lines of ALSA's when there is no sound card): while the output

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "presentation/sound_device.h"
-#include "presentation/web/square_voice.h"
+#include "presentation/square_voice.h"
 
 namespace shootz {
 

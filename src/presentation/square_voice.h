@@ -1,6 +1,6 @@
 #pragma once
 // One band-limited square-wave voice, the loudspeaker's sound: the same
-// wave, volume and fades as the window's audio output.
+// wave, volume and fades for the window and the browser.
 #include <algorithm>
 #include <cstdint>
 

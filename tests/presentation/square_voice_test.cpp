@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "presentation/web/square_voice.h"
+#include "presentation/square_voice.h"
 
 namespace shootz {
 namespace {
