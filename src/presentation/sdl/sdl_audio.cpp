@@ -11,7 +11,7 @@
 
 #include "presentation/clock.h"
 #include "presentation/sound_queue.h"
-#include "presentation/square_voice.h"
+#include "presentation/sound_samples.h"
 
 namespace shootz {
 
@@ -87,13 +87,8 @@ private:
         return static_cast<double>(samplesTaken_) + std::min(since * rate_, static_cast<double>(bufferSamples_));
     }
 
-    std::int64_t tickOfSample(std::int64_t sample) const {
-        return sample * TimerChipHz / (CountsPerSoundTick * rate_);
-    }
-    std::int64_t firstSampleOfTick(std::int64_t tick) const {
-        std::int64_t perTick = CountsPerSoundTick * rate_;
-        return (tick * perTick + TimerChipHz - 1) / TimerChipHz;
-    }
+    std::int64_t tickOfSample(std::int64_t sample) const { return soundTickOfSample(sample, rate_); }
+    std::int64_t firstSampleOfTick(std::int64_t tick) const { return firstSampleOfSoundTick(tick, rate_); }
 
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
         static_cast<SdlAudio*>(self)->take(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
@@ -103,16 +98,8 @@ private:
     // edges on the samples where its ticks begin and end.
     void take(float* out, int count) {
         auto lock = lockSoundQueue();
-        std::int64_t first = samplesTaken_;
-        std::int64_t end = first + count;
-        std::int64_t lastTick = tickOfSample(end - 1);
-        for (std::int64_t sample = first; sample < end;) {
-            SoundSpan span = soundAtTick(tickOfSample(sample));
-            std::int64_t until = span.untilTick > lastTick ? end : firstSampleOfTick(span.untilTick);
-            voice_.render(out + (sample - first), until - sample, span.frequency, rate_);
-            sample = until;
-        }
-        samplesTaken_ = end;
+        renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
+        samplesTaken_ += count;
         takenAt_ = std::chrono::steady_clock::now();
     }
 

@@ -8,6 +8,7 @@
 #include "presentation/clock.h"
 #include "presentation/pacing.h"
 #include "presentation/sound_queue.h"
+#include "presentation/sound_samples.h"
 #include "presentation/web/web_page.h"
 
 namespace shootz {
@@ -61,14 +62,9 @@ double WebAudio::position() const {
     return static_cast<double>(samplesTaken_) + std::clamp(since * rate_, 0.0, static_cast<double>(BufferSamples));
 }
 
-std::int64_t WebAudio::tickOfSample(std::int64_t sample) const {
-    return sample * TimerChipHz / (CountsPerSoundTick * rate_);
-}
+std::int64_t WebAudio::tickOfSample(std::int64_t sample) const { return soundTickOfSample(sample, rate_); }
 
-std::int64_t WebAudio::firstSampleOfTick(std::int64_t tick) const {
-    std::int64_t perTick = CountsPerSoundTick * rate_;
-    return (tick * perTick + TimerChipHz - 1) / TimerChipHz;
-}
+std::int64_t WebAudio::firstSampleOfTick(std::int64_t tick) const { return firstSampleOfSoundTick(tick, rate_); }
 
 // While the browser holds the output suspended, the queue runs on silently
 // by the model clock, as it did before the first key press, instead of
@@ -96,16 +92,8 @@ void WebAudio::take(float* out, int count) {
     // Entry by entry, with each entry's edges on the samples where its
     // ticks begin and end.
     auto lock = lockSoundQueue();
-    std::int64_t first = samplesTaken_;
-    std::int64_t end = first + count;
-    std::int64_t lastTick = tickOfSample(end - 1);
-    for (std::int64_t sample = first; sample < end;) {
-        SoundSpan span = soundAtTick(tickOfSample(sample));
-        std::int64_t until = span.untilTick > lastTick ? end : firstSampleOfTick(span.untilTick);
-        voice_.render(out + (sample - first), until - sample, span.frequency, rate_);
-        sample = until;
-    }
-    samplesTaken_ = end;
+    renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
+    samplesTaken_ += count;
     takenAtMs_ = emscripten_get_now();
 }
 
