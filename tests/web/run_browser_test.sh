@@ -34,4 +34,4 @@ fi
 
 export NODE_PATH="$modules/node_modules"
 export SHOOTZ_SITE="$web_dir/site" SHOOTZ_RUNNER="$runner" SHOOTZ_TEST_OUT="$web_dir/browser-test/failed"
-exec node --test --test-reporter=spec "$here/browser_test.js"
+exec node --test --test-reporter=tap "$here/browser_test.js"

@@ -123,12 +123,12 @@ grab() {
 # take a little for the window's smoothing; `lit` is any colour but black.
 boxes() {
     local out
-    out=$(awk -v spec="$*" '
+    out=$(awk -v wanted="$*" '
         BEGIN {
             rgb["black"] = "0 0 0"; rgb["green"] = "0 170 0"; rgb["red"] = "170 0 0"
             rgb["white"] = "255 255 255"; rgb["yellow"] = "255 255 85"; rgb["blue"] = "85 85 255"
             rgb["lime"] = "85 255 85"; rgb["pink"] = "255 85 85"
-            n = split(spec, list, ";")
+            n = split(wanted, list, ";")
             for (i = 1; i <= n; i++) {
                 split(list[i], f, " ")
                 colour[i] = f[1]; x0[i] = f[2]; y0[i] = f[3]; x1[i] = f[4]; y1[i] = f[5]
