@@ -19,7 +19,6 @@ file(GLOB SHOOTZ_WEB_HOST_SOURCES CONFIGURE_DEPENDS "${SHOOTZ_WEB_SOURCE}/*.cpp"
 add_executable(spronglehopper-web
   src/web_main.cpp
   ${SHOOTZ_WEB_HOST_SOURCES}
-  src/presentation/sdl/picture_fit.cpp  # the window's 4:3 box and sharp size; no SDL in it
   tools/common/state_json.cpp)          # the state JSON of the runners
 target_include_directories(spronglehopper-web PRIVATE tools)
 target_include_directories(spronglehopper-web SYSTEM PRIVATE "${CMAKE_BINARY_DIR}/thirdparty")

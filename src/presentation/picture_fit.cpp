@@ -1,4 +1,4 @@
-#include "presentation/sdl/picture_fit.h"
+#include "presentation/picture_fit.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "presentation/sdl/picture_fit.h"
+#include "presentation/picture_fit.h"
 
 namespace shootz {
 

@@ -14,7 +14,7 @@
 #include "presentation/pacing.h"
 #include "presentation/realtime_pacer.h"
 #include "presentation/screen.h"
-#include "presentation/sdl/picture_fit.h"
+#include "presentation/picture_fit.h"
 #include "presentation/web/web_audio.h"
 #include "presentation/web/web_keys.h"
 #include "presentation/web/web_page.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "presentation/sdl/picture_fit.h"
+#include "presentation/picture_fit.h"
 #include "presentation/sdl/smooth_scale.h"
 
 namespace shootz {
