@@ -178,6 +178,20 @@ std::string fileNameArgument(const ScriptLine& line, std::size_t index) {
     return name;
 }
 
+bool checkSharedCommand(const ScriptLine& line) {
+    const std::string& c = line.command;
+    if (c == "wait") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
+    } else if (c == "snap" || c == "state") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
+    } else if (c != "type") {
+        return false;
+    }
+    return true;
+}
+
 std::string wordArgument(const ScriptLine& line, std::size_t index) {
     if (index >= line.arguments.size() || line.arguments[index].kind != Token::Kind::Word)
         throw ScriptError{line.number, "a word is missing"};

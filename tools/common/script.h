@@ -49,6 +49,11 @@ void expectArguments(const ScriptLine& line, std::size_t count);
 // digits, `-`, `_` and `.`, not starting with `.`, so that it stays there.
 std::string fileNameArgument(const ScriptLine& line, std::size_t index);
 
+// The commands both runners take alike, `wait`, `type`, `snap` and `state`:
+// checks such a line (throwing ScriptError) and returns true; false for any
+// other command.
+bool checkSharedCommand(const ScriptLine& line);
+
 // The keystroke a `key` argument names: a single character, or `enter`,
 // `esc`, `backspace`, `space`, `up`, `down`, `left`, `right`.
 std::string keystrokeArgument(const ScriptLine& line, const Token& token);

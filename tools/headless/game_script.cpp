@@ -66,15 +66,9 @@ long statusKb(const char* field) {
 // Throws ScriptError when the line cannot run.
 void checkLine(const ScriptLine& line) {
     const std::string& c = line.command;
-    if (c == "wait") {
-        expectArguments(line, 1);
-        timeArgument(line, 0);
-    } else if (c == "key") {
+    if (checkSharedCommand(line)) return;
+    if (c == "key") {
         checkKeys(line, 0);
-    } else if (c == "type") {
-    } else if (c == "snap" || c == "state") {
-        expectArguments(line, 1);
-        fileNameArgument(line, 0);
     } else if (c == "until") {
         std::string what = line.arguments.empty() ? "" : wordArgument(line, 0);
         if (isCountedCondition(what)) {

@@ -45,15 +45,10 @@ nlohmann::json opsStateJson() {
 // check their arguments when they are called.
 void checkLine(const ScriptLine& line) {
     const std::string& c = line.command;
-    if (c == "wait") {
-        expectArguments(line, 1);
-        timeArgument(line, 0);
-    } else if (c == "key") {
+    if (checkSharedCommand(line)) return;
+    if (c == "key") {
         for (const Token& t : line.arguments) keystrokeArgument(line, t);
-    } else if (c == "snap" || c == "state") {
-        expectArguments(line, 1);
-        fileNameArgument(line, 0);
-    } else if (c != "type" && !findOperation(c)) {
+    } else if (!findOperation(c)) {
         throw ScriptError{line.number, "unknown operation " + quotedWord(c)};
     }
 }
