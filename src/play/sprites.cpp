@@ -52,9 +52,10 @@ std::string_view playerTwoSpriteAtCard() {
 }
 
 std::string_view playerTwoSpriteInPlay() {
-    const bool lastOpponent = settings.gameMode == GameMode::Tournament && match.opponentRank == 1;
-    if (lastOpponent && match.tournamentStage == 6) return ShadowSprite;
-    if (lastOpponent && !(match.tournamentStage < 6)) return {};
+    // Rank 1 plays the fifth opponent and the hidden sixth.
+    const bool rankOne = settings.gameMode == GameMode::Tournament && match.opponentRank == 1;
+    if (rankOne && match.tournamentStage == 6) return ShadowSprite;
+    if (rankOne && !(match.tournamentStage < 6)) return {};
     return playerTwoSpriteAtCard();
 }
 
