@@ -10,7 +10,7 @@
 #include "flow/tournament_win.h"
 #include "play/hit.h"
 #include "play/main_loop.h"
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 namespace shootz {
 

@@ -2,7 +2,7 @@
 
 #include "play/counters.h"
 #include "play/records.h"
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 #include "presentation/presentation.h"
 
 namespace shootz {

@@ -1,7 +1,7 @@
 #include "presentation/pacing.h"
 
 #include "presentation/pacing_costs.h"
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 namespace shootz {
 

@@ -5,8 +5,8 @@
 
 #include "presentation/clock.h"
 #include "presentation/pacing.h"
-#include "presentation/platform.h"
-#include "presentation/sound_device.h"
+#include "presentation/host/platform.h"
+#include "presentation/host/sound_device.h"
 
 namespace shootz {
 

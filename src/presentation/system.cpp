@@ -4,7 +4,7 @@
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 #include "presentation/screen.h"
 #include "presentation/sound.h"
 

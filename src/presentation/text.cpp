@@ -11,7 +11,7 @@
 #include "presentation/keyboard.h"
 #include "presentation/number_format.h"
 #include "presentation/pacing.h"
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 #include "presentation/screen.h"
 
 namespace shootz {

@@ -13,7 +13,7 @@
 #include "play/main_loop.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
-#include "presentation/realtime_pacer.h"
+#include "presentation/host/realtime_pacer.h"
 
 namespace shootz::tools {
 

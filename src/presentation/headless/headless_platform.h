@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 namespace shootz {
 

@@ -11,7 +11,7 @@
 
 #include "presentation/clock.h"
 #include "presentation/sound_queue.h"
-#include "presentation/sound_samples.h"
+#include "presentation/host/sound_samples.h"
 
 namespace shootz {
 

@@ -2,7 +2,7 @@
 // The SDL2 audio output: a square wave for each entry of the sound queue.
 #include <memory>
 
-#include "presentation/sound_device.h"
+#include "presentation/host/sound_device.h"
 
 namespace shootz {
 

@@ -5,7 +5,7 @@
 
 #include "flow/driver.h"
 #include "presentation/keyboard.h"
-#include "presentation/realtime_pacer.h"
+#include "presentation/host/realtime_pacer.h"
 #include "presentation/text.h"
 
 namespace shootz {

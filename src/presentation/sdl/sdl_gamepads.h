@@ -16,8 +16,8 @@
 
 #include "flow/screen_id.h"
 #include "play/records.h"
-#include "presentation/pad_input.h"
-#include "presentation/pad_keys.h"
+#include "presentation/host/pad_input.h"
+#include "presentation/host/pad_keys.h"
 
 namespace shootz {
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "presentation/keyboard.h"
-#include "presentation/realtime_pacer.h"
+#include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/sdl/sdl_keys.h"
 #include "presentation/sdl/sdl_window.h"
 #include "presentation/sdl/x11_display.h"
-#include "presentation/sound_device.h"
+#include "presentation/host/sound_device.h"
 #include "presentation/system.h"
 
 namespace shootz {

@@ -3,7 +3,7 @@
 // the real clock.
 #include <memory>
 
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 namespace shootz {
 

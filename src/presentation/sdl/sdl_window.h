@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation/picture_fit.h"
+#include "presentation/host/picture_fit.h"
 #include "presentation/sdl/smooth_scale.h"
 
 namespace shootz {

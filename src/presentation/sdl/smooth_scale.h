@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "presentation/picture_fit.h"
+#include "presentation/host/picture_fit.h"
 
 namespace shootz {
 

@@ -8,7 +8,7 @@
 #include "presentation/clock.h"
 #include "presentation/pacing.h"
 #include "presentation/sound_queue.h"
-#include "presentation/sound_samples.h"
+#include "presentation/host/sound_samples.h"
 #include "presentation/web/web_page.h"
 
 namespace shootz {

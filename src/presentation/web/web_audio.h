@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "presentation/sound_device.h"
-#include "presentation/square_voice.h"
+#include "presentation/host/sound_device.h"
+#include "presentation/host/square_voice.h"
 
 namespace shootz {
 

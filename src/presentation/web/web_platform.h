@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 namespace shootz {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "presentation/clock.h"
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 #include "presentation/presentation.h"
 #include "presentation/sdl/sdl_audio.h"
 

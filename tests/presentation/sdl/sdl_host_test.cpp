@@ -10,7 +10,7 @@
 
 #include "presentation/keyboard.h"
 #include "presentation/screen.h"
-#include "presentation/picture_fit.h"
+#include "presentation/host/picture_fit.h"
 #include "presentation/sdl/sdl_keys.h"
 
 namespace shootz {

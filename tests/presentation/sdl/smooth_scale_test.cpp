@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "presentation/picture_fit.h"
+#include "presentation/host/picture_fit.h"
 #include "presentation/sdl/smooth_scale.h"
 
 namespace shootz {

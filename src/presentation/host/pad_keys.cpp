@@ -1,4 +1,4 @@
-#include "presentation/pad_keys.h"
+#include "presentation/host/pad_keys.h"
 
 #include "presentation/keyboard.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "presentation/pad_input.h"
+#include "presentation/host/pad_input.h"
 
 namespace shootz {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "presentation/keyboard.h"
-#include "presentation/pad_keys.h"
+#include "presentation/host/pad_keys.h"
 
 namespace shootz {
 namespace {

@@ -1,4 +1,4 @@
-#include "presentation/realtime_pacer.h"
+#include "presentation/host/realtime_pacer.h"
 
 #include <algorithm>
 #include <chrono>

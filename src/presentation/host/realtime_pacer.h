@@ -10,7 +10,7 @@
 // count on the model clock, thereby keep to the real clock.
 #include <cstdint>
 
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 namespace shootz {
 

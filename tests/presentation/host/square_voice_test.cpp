@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "presentation/square_voice.h"
+#include "presentation/host/square_voice.h"
 
 namespace shootz {
 namespace {

@@ -1,6 +1,6 @@
 // Pacing by the real clock, on a fake clock: when the program sleeps, for how
 // long, in which slices, and when the model is pulled forward.
-#include "presentation/realtime_pacer.h"
+#include "presentation/host/realtime_pacer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // and the browser's outputs play through it.
 #include <cstdint>
 
-#include "presentation/square_voice.h"
+#include "presentation/host/square_voice.h"
 
 namespace shootz {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "presentation/pad_keys.h"
+#include "presentation/host/pad_keys.h"
 
 namespace shootz {
 

@@ -1,4 +1,4 @@
-#include "presentation/picture_fit.h"
+#include "presentation/host/picture_fit.h"
 
 #include <algorithm>
 

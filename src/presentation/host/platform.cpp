@@ -1,4 +1,4 @@
-#include "presentation/platform.h"
+#include "presentation/host/platform.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "presentation/pad_input.h"
+#include "presentation/host/pad_input.h"
 
 namespace shootz {
 

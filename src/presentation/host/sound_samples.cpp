@@ -1,4 +1,4 @@
-#include "presentation/sound_samples.h"
+#include "presentation/host/sound_samples.h"
 
 #include "presentation/clock.h"
 #include "presentation/sound_queue.h"
