@@ -404,6 +404,19 @@ TEST_F(RunnerTest, EveryTypesItsKeysOnceEachTimeItComesDue) {
     EXPECT_EQ(end["round"]["shooters"][0]["score"].get<double>() + end["round"]["shooters"][1]["score"].get<double>(), 1);
 }
 
+TEST_F(RunnerTest, ARoundGoesOnWhenTheSpeedSettingPassesFortyThousand) {
+    // A y read on every pass: the setting grows by one a pass and no
+    // movement step comes until the keys stop; then the steps draw the
+    // speed bar, far longer than the screen.
+    RunResult r = game(std::string(IntoAMatch) + "until runMainLoopPass 1000\nevery 1 y y\nuntil pass 45000 100000\n"
+                       "every off\nuntil pass 100000 100000\nstate later\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json later = json("later.json");
+    EXPECT_GT(later["settings"]["frameDivisor"], 40000);
+    EXPECT_EQ(later["counters"]["movementSteps"], 2);
+    EXPECT_EQ(later["screen"], "runMainLoopPass");
+}
+
 TEST_F(RunnerTest, WithoutTheSoundLogNoSoundCsvIsWritten) {
     RunResult r = game("until readLine 5000\nmeasure title\n", "--no-sound-log");
     ASSERT_EQ(r.status, 0) << r.err;
