@@ -48,9 +48,12 @@ int runner(int argc, char** argv) {
     bool soundLogKept = true;
     enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog };
     const option options[] = {
-        {"help", no_argument, nullptr, 'h'},          {"clock", required_argument, nullptr, Clock},
-        {"out", required_argument, nullptr, Out},     {"realtime", no_argument, nullptr, Realtime},
-        {"no-sound-log", no_argument, nullptr, NoSoundLog}, {nullptr, 0, nullptr, 0},
+        {"help", no_argument, nullptr, 'h'},
+        {"clock", required_argument, nullptr, Clock},
+        {"out", required_argument, nullptr, Out},
+        {"realtime", no_argument, nullptr, Realtime},
+        {"no-sound-log", no_argument, nullptr, NoSoundLog},
+        {nullptr, 0, nullptr, 0},
     };
     // In the order given ("-" first: the script among the options); the
     // usage says what went wrong, getopt itself stays silent.

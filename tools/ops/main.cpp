@@ -85,7 +85,10 @@ int runner(int argc, char** argv) {
     std::string scriptPath;
     enum : int { Script = 1, Out = 0x100 };
     const option options[] = {
-        {"help", no_argument, nullptr, 'h'}, {"out", required_argument, nullptr, Out}, {nullptr, 0, nullptr, 0}};
+        {"help", no_argument, nullptr, 'h'},
+        {"out", required_argument, nullptr, Out},
+        {nullptr, 0, nullptr, 0},
+    };
     // In the order given, as the game runner reads its own.
     opterr = 0;
     for (int o; (o = getopt_long(argc, argv, "-h", options, nullptr)) != -1;) {
