@@ -11,7 +11,6 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "play/counters.h"
 #include "play/main_loop.h"
 #include "presentation/errors.h"
+#include "presentation/host/decimal_number.h"
 #include "presentation/sound_queue.h"
 #include "presentation/text.h"
 #include "presentation/web/web_page.h"
@@ -92,9 +92,17 @@ int main(int argc, char** argv) {
     bool soundLogKept = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--clock") == 0 && i + 1 < argc) {
-            char* end = nullptr;
-            double seconds = std::strtod(argv[++i], &end);
-            if (*end == '\0' && seconds >= 0 && seconds < 86400) clock = seconds;
+            // The rule of the runner's --clock; a value that breaks it is
+            // said, and the game keeps the real time of day.
+            const std::string seconds = argv[++i];
+            clock = shootz::secondsSinceMidnight(seconds);
+            if (!clock) {
+                const std::string shown = seconds.size() > 40 ? seconds.substr(0, 40) + "..." : seconds;
+                shootz_page_setting_refused(("The address's clock=" + shown +
+                                             " is not seconds since midnight (0 <= SECONDS < 86400): "
+                                             "the game runs on the real clock.")
+                                                .c_str());
+            }
         } else if (std::strcmp(argv[i], "--sound-log") == 0) {
             soundLogKept = true;
         }

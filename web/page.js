@@ -16,8 +16,14 @@
   var again = document.getElementById('again');
   var firstPictureMs = null;
   var ready = false;
+  // A refused setting of the address stays in front of whatever else is said.
+  var refused = '';
+  var said = message.textContent;
 
-  function say(text) { message.textContent = text; }
+  function say(text) {
+    said = text;
+    message.textContent = refused && text ? refused + ' ' + text : refused || text;
+  }
 
   // The picture alone fills the screen. Where the browser lets a page keep
   // Esc in fullscreen (holding it then leaves), Esc still ends the game as
@@ -47,6 +53,11 @@
     onGameFailed: function (why) {
       say('The game stopped: ' + why);
       again.hidden = false;
+    },
+    onSettingRefused: function (why) {
+      console.warn(why);
+      refused = why;
+      say(said);
     },
     toggleFullscreen: toggleFullscreen,
     print: function (text) { console.log(text); },

@@ -1,5 +1,7 @@
 #include "play/movement_step.h"
 
+#include <algorithm>
+
 #include "opponent/computer_opponent.h"
 #include "play/counters.h"
 #include "play/records.h"
@@ -12,6 +14,7 @@ namespace {
 
 constexpr int SpeedBarY = 3;
 constexpr int SpeedBarLeft = 5;
+constexpr float SpeedBarFurthestEnd = 320;  // the first column past the right edge
 constexpr int GaugeColour = 14;
 constexpr int SquareWidth = 4;    // x to x + 3
 constexpr int SquareSpacing = 6;  // from the first square's left edge to the second's
@@ -27,9 +30,12 @@ void moveShots(int player) {
 }
 
 // frameDivisor white pixels from x = 5, then a black one that takes away the
-// last pixel of a bar one longer. Past the right edge it is clipped.
+// last pixel of a bar one longer. Past the right edge it is clipped. The
+// speed setting has no upper limit, but the drawing layer's coordinates have:
+// an end further right than the first column past the edge draws the same
+// row, so it stops there.
 void drawSpeedBar() {
-    const float end = SpeedBarLeft + settings.frameDivisor;
+    const float end = std::min(SpeedBarLeft + settings.frameDivisor, SpeedBarFurthestEnd);
     drawLine(SpeedBarLeft, SpeedBarY, end, SpeedBarY, 15);
     drawLine(end, SpeedBarY, end, SpeedBarY, 0);
 }

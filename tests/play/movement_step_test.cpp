@@ -163,10 +163,16 @@ TEST_F(SpeedBarTest, AShorterBarLosesItsOldLastPixelAndALongOneIsClipped) {
     EXPECT_EQ(pixelAt(9, 3), 0);
     EXPECT_EQ(pixelAt(10, 3), 9);
 
-    settings.frameDivisor = 500;
-    runMovementStep();
-    for (int x = 5; x < 320; ++x) ASSERT_EQ(pixelAt(x, 3), 15) << "x " << x;
-    EXPECT_EQ(pixelAt(4, 3), 9);
+    // The last divisor whose black pixel shows, then bars past the edge, up
+    // to far beyond the drawing layer's coordinates: the whole row white.
+    for (float divisor : {314.f, 315.f, 500.f, 32763.f, 40000.f, 1e9f}) {
+        SCOPED_TRACE(divisor);
+        drawLine(0, 3, 319, 3, 9);
+        settings.frameDivisor = divisor;
+        runMovementStep();
+        for (int x = 5; x < 320; ++x) ASSERT_EQ(pixelAt(x, 3), divisor == 314 && x == 319 ? 0 : 15) << "x " << x;
+        EXPECT_EQ(pixelAt(4, 3), 9);
+    }
 }
 
 class ActionGaugeTest : public MovementStepTest {

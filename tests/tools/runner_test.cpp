@@ -2,69 +2,16 @@
 // what they write.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/runner_fixture.h"
+
 namespace shootz::testing {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int status = -1;
-    std::string out, err;
-};
-
-// A fresh directory for each test, where the scripts and the output go.
-class RunnerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("shootz-" + std::string(info->name()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-    static std::string slurp(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    RunResult run(const std::string& program, const std::string& arguments) const {
-        std::string command = "cd '" + dir.string() + "' && '" + program + "' " + arguments + " >stdout.txt 2>stderr.txt";
-        int raw = std::system(command.c_str());
-        RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = slurp(dir / "stdout.txt");
-        result.err = slurp(dir / "stderr.txt");
-        return result;
-    }
-    RunResult game(const std::string& script, const std::string& options = "") const {
-        return run(SHOOTZ_HEADLESS_RUNNER, options + " " + write("script.txt", script));
-    }
-    RunResult ops(const std::string& script) const { return run(SHOOTZ_OPS_RUNNER, write("ops.txt", script)); }
-    nlohmann::json json(const std::string& name) const { return nlohmann::json::parse(slurp(dir / name)); }
-
-    fs::path dir;
-};
 
 TEST_F(RunnerTest, EscDuringTheCalibrationEndsTheProgram) {
     RunResult r = game("key esc\nuntil ended 2000\n");
@@ -184,9 +131,6 @@ TEST_F(RunnerTest, EndProgramInAnOpsScriptIsStatusZero) {
 }
 
 
-// Title, menu and card passed with the keys a player would press.
-constexpr const char* IntoARound =
-    "until readLine 5000\nkey enter\nuntil runMenu 1000\nkey p\nuntil readLine 2000\nkey enter\n";
 
 TEST_F(RunnerTest, UntilPassStopsBetweenTwoPassesAndTheNextPassReadsTheKeys) {
     RunResult r = game(std::string(IntoARound) + "until pass 100 5000\nstate before\nkey d\nuntil pass 101 100\nstate after\n"
@@ -228,15 +172,6 @@ TEST_F(RunnerTest, BothRunnersCreateTheirOutputDirectory) {
     RunResult o = run(SHOOTZ_OPS_RUNNER, "--out made/for/ops " + write("ops.txt", "setScreenMode MODE_320X200_256\nsnap p\n"));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(fs::exists(dir / "made/for/ops/p.png"));
-}
-
-// One line of error output, and nothing but printable ASCII in it.
-::testing::AssertionResult isOneLine(const std::string& err) {
-    if (err.empty() || err.back() != '\n' || err.find('\n') != err.size() - 1)
-        return ::testing::AssertionFailure() << "not one line: " << err;
-    for (unsigned char c : err.substr(0, err.size() - 1))
-        if (c < 0x20 || c > 0x7E) return ::testing::AssertionFailure() << "byte " << int(c) << " in: " << err.substr(0, 200);
-    return ::testing::AssertionSuccess();
 }
 
 TEST_F(RunnerTest, AWriteThatFailsIsOneLineNamingTheFileAndTheReason) {
@@ -378,9 +313,6 @@ TEST_F(RunnerTest, HelpPrintsTheUsageWithStatusZero) {
     }
 }
 
-// The menu of a two-player match after the title.
-constexpr const char* IntoAMatch =
-    "until readLine 5000\nkey enter\nuntil runMenu 1000\nkey down p\nuntil readLine 2000\nkey enter\n";
 
 TEST_F(RunnerTest, EveryTypesItsKeysOnceEachTimeItComesDue) {
     // Right arrows at 0, 20, ... 180 ms of the wait and at 0, 50, 100 and
@@ -402,6 +334,19 @@ TEST_F(RunnerTest, EveryTypesItsKeysOnceEachTimeItComesDue) {
     EXPECT_NE(r.out.find(" hits=1 "), std::string::npos) << r.out;
     nlohmann::json end = json("end.json");
     EXPECT_EQ(end["round"]["shooters"][0]["score"].get<double>() + end["round"]["shooters"][1]["score"].get<double>(), 1);
+}
+
+TEST_F(RunnerTest, ARoundGoesOnWhenTheSpeedSettingPassesFortyThousand) {
+    // A y read on every pass: the setting grows by one a pass and no
+    // movement step comes until the keys stop; then the steps draw the
+    // speed bar, far longer than the screen.
+    RunResult r = game(std::string(IntoAMatch) + "until runMainLoopPass 1000\nevery 1 y y\nuntil pass 45000 100000\n"
+                       "every off\nuntil pass 100000 100000\nstate later\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json later = json("later.json");
+    EXPECT_GT(later["settings"]["frameDivisor"], 40000);
+    EXPECT_EQ(later["counters"]["movementSteps"], 2);
+    EXPECT_EQ(later["screen"], "runMainLoopPass");
 }
 
 TEST_F(RunnerTest, WithoutTheSoundLogNoSoundCsvIsWritten) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "common/script.h"
 
@@ -53,7 +54,17 @@ TEST(ScriptReport, TimesRunFromZeroToADayAndNumbersAreFinite) {
         EXPECT_THROW(tools::timeArgument(lineOf(text), 0), tools::ScriptError) << text;
     for (const char* text : {"drawLine inf", "drawLine nan", "drawLine 1e999", "drawLine -1e999"})
         EXPECT_THROW(tools::numberArgument(lineOf(text), 0), tools::ScriptError) << text;
-    EXPECT_EQ(tools::numberArgument(lineOf("drawLine -1e300"), 0), -1e300);
+    // Ordinary decimals only, the whole word.
+    EXPECT_EQ(tools::numberArgument(lineOf("drawLine -" + std::string(300, '9') + ".5"), 0), -1e300);
+    const std::string refused[] = {"drawLine -1e300", "drawLine 0x10", "drawLine +5", std::string("drawLine 5\0xyz", 15)};
+    for (const std::string& text : refused) {
+        try {
+            tools::numberArgument(lineOf(text), 0);
+            ADD_FAILURE() << text << " was taken";
+        } catch (const tools::ScriptError& error) {
+            EXPECT_NE(error.message.find("is not a decimal number"), std::string::npos) << error.message;
+        }
+    }
 }
 
 }  // namespace

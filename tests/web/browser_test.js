@@ -407,3 +407,46 @@ test('the page plays the game as the headless runner does', async (t) => {
         assert.equal(status.audioContext, 'none', 'the sound stopped');
     });
 });
+
+// The address's time of day follows the runner's --clock: anything but
+// seconds since midnight, 0 <= SECONDS < 86400, is said on the page and in
+// the console, and the game keeps the real time of day (an empty value is
+// no midnight).
+test('a clock the page cannot use is said, and the game runs on the real clock', async () => {
+    const scriptFile = path.join(work, 'midnight.txt');
+    fs.writeFileSync(scriptFile, 'until readLine 15000\nstate title\n');
+    const out = path.join(work, 'midnight');
+    execFileSync(runner, ['--clock', '0', '--out', out, scriptFile], {stdio: 'pipe'});
+    const midnight = JSON.parse(fs.readFileSync(path.join(out, 'title.json'), 'utf8'));
+    for (const value of ['abc', '-1', '86400', 'nan', '1e999', '']) {
+        const tab = await browser.newPage();
+        try {
+            const warnings = [];
+            tab.on('console', (message) => {
+                if (message.type() === 'warn') warnings.push(message.text());
+            });
+            await tab.goto(`${url}?clock=${encodeURIComponent(value)}`, {waitUntil: 'load', timeout: LoadTimeoutMs});
+            const said = `The address's clock=${value} is not seconds since midnight (0 <= SECONDS < 86400): ` +
+                         'the game runs on the real clock.';
+            const status = await tab.waitForFunction((wanted) => {
+                const status = window.shootz.status();
+                return status && status.message.startsWith(wanted) && status;
+            }, {timeout: StepTimeoutMs}, said).then((handle) => handle.jsonValue());
+            assert.match(status.message, /key/i, `${value}: the page still asks for a key press`);
+            assert.ok(warnings.includes(said), `${value}: said in the console (${JSON.stringify(warnings)})`);
+            if (value !== '') continue;
+            // The title seeds the random numbers from the time of day.
+            await tab.waitForFunction(() => {
+                const status = window.shootz.status();
+                return status.readLine && window.shootz.state().screen === 'showTitle';
+            }, {timeout: StepTimeoutMs});
+            const {state, secondsNow} = await tab.evaluate(() => {
+                const now = new Date();
+                return {state: window.shootz.state(), secondsNow: now.getHours() * 3600 + now.getMinutes() * 60};
+            });
+            if (secondsNow > 60) assert.notEqual(state.random.state, midnight.random.state, 'seeded as at midnight');
+        } finally {
+            await tab.close();
+        }
+    }
+});

@@ -1,14 +1,16 @@
 #include "common/script.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 
+#include "presentation/host/decimal_number.h"
 #include "presentation/keyboard.h"
 
 namespace shootz::tools {
@@ -85,6 +87,32 @@ std::string stripComment(const std::string& text) {
     return text;
 }
 
+// A line as read, without its line end, made into a ScriptLine unless it is
+// blank or a comment.
+void addLine(std::vector<ScriptLine>& lines, std::string text, int number) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::string body = stripComment(text);
+    std::size_t start = skipBlanks(body, 0);
+    if (start == body.size()) return;
+    ScriptLine line;
+    line.number = number;
+    std::size_t end = wordEnd(body, start);
+    line.command = body.substr(start, end - start);
+    // `type` takes the rest of the line as it stands, comments included.
+    if (line.command == "type") {
+        line.rest = text.substr(skipBlanks(text, end));
+    } else {
+        try {
+            line.arguments = tokenize(body.substr(skipBlanks(body, end)), number);
+        } catch (ScriptError& error) {
+            error.text = text;
+            throw;
+        }
+    }
+    line.text = std::move(text);
+    lines.push_back(std::move(line));
+}
+
 }  // namespace
 
 std::vector<ScriptLine> readScript(const std::string& path) {
@@ -93,38 +121,51 @@ std::vector<ScriptLine> readScript(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw ScriptError{0, "cannot read the script: it is a directory"};
     errno = 0;
-    std::ifstream in(path);
-    if (!in)
+    struct Closer {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
         throw ScriptError{0, std::string("cannot read the script: ") + (errno ? std::strerror(errno) : "cannot open it")};
+    // The limits hold while reading, so that no input (a huge file,
+    // /dev/zero) takes more than a bounded amount of memory.
     std::vector<ScriptLine> lines;
-    std::string text;
+    std::string text;  // the line being read
+    std::size_t bytes = 0;
     int number = 0;
-    while (std::getline(in, text)) {
-        ++number;
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        ScriptLine line;
-        line.number = number;
-        line.text = text;
-        std::string body = stripComment(text);
-        std::size_t start = skipBlanks(body, 0);
-        if (start == body.size()) continue;
-        std::size_t end = wordEnd(body, start);
-        line.command = body.substr(start, end - start);
-        line.rest = body.substr(skipBlanks(body, end));
-        // `type` takes the rest of the line as it stands, comments included.
-        if (line.command == "type") {
-            line.rest = text.substr(skipBlanks(text, end));
-        } else {
-            try {
-                line.arguments = tokenize(line.rest, number);
-            } catch (ScriptError& error) {
-                error.text = text;
-                throw;
+    auto endLine = [&] {
+        if (++number > static_cast<int>(LongestScriptLines))
+            throw ScriptError{0, "the script has more than " + std::to_string(LongestScriptLines) + " lines"};
+        // A byte-order mark, as some editors write one, is no part of the first command.
+        if (number == 1 && text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+        addLine(lines, std::move(text), number);
+        text.clear();
+    };
+    std::vector<char> buffer(1 << 16);
+    while (std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get())) {
+        bytes += got;
+        if (bytes > LargestScriptBytes)
+            throw ScriptError{0, "the script is larger than " + std::to_string(LargestScriptBytes) + " bytes"};
+        for (const char *at = buffer.data(), *end = at + got; at < end;) {
+            const char* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            const char* pieceEnd = newline ? newline : end;
+            const auto pieceSize = static_cast<std::size_t>(pieceEnd - at);
+            if (text.size() + pieceSize > LongestScriptLine) {
+                std::string shown = text.substr(0, 100);  // enough for the report
+                shown.append(at, std::min(pieceSize, 100 - shown.size()));
+                throw ScriptError{number + 1, "a line is longer than " + std::to_string(LongestScriptLine) + " bytes",
+                                  shown};
+            }
+            text.append(at, pieceEnd);
+            at = pieceEnd;
+            if (newline) {
+                endLine();
+                ++at;
             }
         }
-        lines.push_back(std::move(line));
     }
-    if (in.bad()) throw ScriptError{0, "cannot read the script to its end"};
+    if (std::ferror(file.get())) throw ScriptError{0, "cannot read the script to its end"};
+    if (!text.empty()) endLine();
     return lines;
 }
 
@@ -150,13 +191,12 @@ double numberArgument(const ScriptLine& line, std::size_t index) {
     if (index >= line.arguments.size() || line.arguments[index].kind != Token::Kind::Word)
         throw ScriptError{line.number, "a number is missing"};
     const std::string& word = line.arguments[index].value;
-    char* end = nullptr;
-    double value = std::strtod(word.c_str(), &end);
-    // inf and nan read as numbers, and so do values too large for a double:
-    // none of them is a time, a position or a count.
-    if (word.empty() || *end != '\0' || !std::isfinite(value))
-        throw ScriptError{line.number, quotedWord(word) + " is not a finite number"};
-    return value;
+    if (!isDecimalNumber(word))
+        throw ScriptError{line.number, quotedWord(word) + " is not a decimal number (digits, a - before, a . within)"};
+    // Too large for a double: no time, position or count.
+    std::optional<double> value = decimalNumber(word);
+    if (!value) throw ScriptError{line.number, quotedWord(word) + " is not a finite number"};
+    return *value;
 }
 
 double timeArgument(const ScriptLine& line, std::size_t index) {

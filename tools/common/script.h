@@ -17,7 +17,7 @@ struct ScriptLine {
     int number = 0;         // 1-based line in the file
     std::string text;       // the line as written
     std::string command;    // first word
-    std::string rest;       // everything after the command word, leading spaces removed
+    std::string rest;       // of `type` only: everything after the command word, leading spaces removed
     std::vector<Token> arguments;
 };
 
@@ -34,10 +34,22 @@ struct ScriptError {
 inline constexpr double LongestWaitMs = 86'400'000;
 inline constexpr double LargestPassCount = 1'000'000'000;
 
-// Reads a script; blank and comment lines are dropped. Throws ScriptError.
+// The largest script the runners read: lines (blank and comment lines
+// too), bytes, and bytes in one line. A soak of 2000 rounds is about 50000
+// lines, 850 KB; a script at the limits takes at most about 400 MB once
+// read (a line of 1000000 words costs some 40 MB).
+inline constexpr std::size_t LongestScriptLines = 1'000'000;
+inline constexpr std::size_t LargestScriptBytes = 16 << 20;
+inline constexpr std::size_t LongestScriptLine = 4 << 20;
+
+// Reads a script; blank and comment lines are dropped, and a UTF-8
+// byte-order mark at the start is skipped. Throws ScriptError, also as soon
+// as the script passes one of the limits above.
 std::vector<ScriptLine> readScript(const std::string& path);
 
-// A finite decimal number (integer or real), or throws ScriptError for the line.
+// A finite decimal number, written as decimalNumber takes it (digits, a -
+// before, a . within: no +, exponent, hex, inf or nan, nothing after the
+// digits), or throws ScriptError for the line.
 double numberArgument(const ScriptLine& line, std::size_t index);
 // A time in ms from 0 to LongestWaitMs.
 double timeArgument(const ScriptLine& line, std::size_t index);

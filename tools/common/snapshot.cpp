@@ -2,49 +2,15 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
+#include "common/whole_file.h"
 #include "presentation/screen.h"
 #include "presentation/sound.h"
 
 namespace shootz::tools {
-
-namespace {
-
-[[noreturn]] void cannotWrite(const std::string& path, int error) {
-    throw std::runtime_error("cannot write " + path + ": " + (error ? std::strerror(error) : "the write failed"));
-}
-
-// Opens `path` for writing, or throws naming the file and the reason.
-std::FILE* openForWriting(const std::string& path) {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) cannotWrite(path, errno);
-    return file;
-}
-
-// Closes a file written whole; a full disk may show only here. errno was
-// cleared before the writing.
-void closeWritten(std::FILE* file, const std::string& path, bool written) {
-    int error = written && !std::ferror(file) ? 0 : (errno ? errno : EIO);
-    errno = 0;
-    if (std::fclose(file) != 0 && !error) error = errno ? errno : EIO;
-    if (error) cannotWrite(path, error);
-}
-
-void writeFile(const std::string& path, const std::string& contents) {
-    std::FILE* file = openForWriting(path);
-    errno = 0;
-    bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
-    closeWritten(file, path, written);
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> screenRgb() {
     const std::vector<std::uint8_t>& pixels = screenPixels();
@@ -68,10 +34,13 @@ void writeScreenPng(const std::string& path) {
     image.width = static_cast<png_uint_32>(g.width);
     image.height = static_cast<png_uint_32>(g.height);
     image.format = PNG_FORMAT_RGB;
-    std::FILE* file = openForWriting(path);
-    errno = 0;
-    bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
-    closeWritten(file, path, written);
+    // Made whole in memory (the largest it can be), then written in one go.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::string png(size, '\0');
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgb.data(), 0, nullptr))
+        throw std::runtime_error("cannot write " + path + ": " + image.message);
+    png.resize(size);
+    writeWholeFile(path, png);
 }
 
 std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height) {
@@ -94,14 +63,14 @@ void makeOutputDirectory(const std::string& dir) {
     if (error) throw std::runtime_error("cannot make the output directory " + dir + ": " + error.message());
 }
 
-void writeJson(const std::string& path, const nlohmann::json& value) { writeFile(path, value.dump(2) + "\n"); }
+void writeJson(const std::string& path, const nlohmann::json& value) { writeWholeFile(path, value.dump(2) + "\n"); }
 
 void writeSoundCsv(const std::string& path) {
     std::ostringstream out;
     out << "startTick,frequency,ticks,isNote\n";
     for (const SoundLogEntry& e : soundLog())
         out << e.startTick << "," << e.frequency << "," << e.ticks << "," << (e.isNote ? 1 : 0) << "\n";
-    writeFile(path, out.str());
+    writeWholeFile(path, out.str());
 }
 
 }  // namespace shootz::tools

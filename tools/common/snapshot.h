@@ -13,7 +13,8 @@ namespace shootz::tools {
 // The screen at native size as RGB, each 6-bit level as round(level * 255 / 63).
 std::vector<std::uint8_t> screenRgb();
 
-// The writers below throw std::runtime_error "cannot write PATH: REASON".
+// The writers below write whole files or none (whole_file.h) and throw
+// std::runtime_error "cannot write PATH: REASON".
 
 // Writes the screen to `path` as a PNG (std::runtime_error too when no
 // screen mode is set).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 
 #include "common/snapshot.h"
@@ -290,6 +291,8 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     } catch (const ScriptError& error) {
         report(error);
         status = 2;
+    } catch (const std::bad_alloc&) {
+        throw;  // the runner's one line; the sound log may be what filled the memory
     } catch (const std::exception& error) {
         std::fflush(stdout);
         std::cerr << "spronglehopper-headless: " << error.what() << "\n";

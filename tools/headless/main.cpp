@@ -4,16 +4,20 @@
 //
 // Exit status: 0 when the program ended or the script ran out, 1 for an
 // "Illegal function call", 2 for a bad command line or script or a file it
-// cannot write, 3 when an `until` ran out of time.
-#include <cmath>
+// cannot write (or not memory enough), 3 when an `until` ran out of time.
+#include <getopt.h>
+
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <string>
 
 #include "common/snapshot.h"
 #include "headless/game_script.h"
 #include "presentation/headless/headless_platform.h"
+#include "presentation/host/decimal_number.h"
 #include "presentation/presentation.h"
 
 namespace {
@@ -35,41 +39,53 @@ int usageError() {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runner(int argc, char** argv) {
     using namespace shootz;
     double clockAtStart = 0;
     std::string outDir = ".";
     std::string scriptPath;
     bool realtime = false;
     bool soundLogKept = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog };
+    const option options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"clock", required_argument, nullptr, Clock},
+        {"out", required_argument, nullptr, Out},
+        {"realtime", no_argument, nullptr, Realtime},
+        {"no-sound-log", no_argument, nullptr, NoSoundLog},
+        {nullptr, 0, nullptr, 0},
+    };
+    // In the order given ("-" first: the script among the options); the
+    // usage says what went wrong, getopt itself stays silent.
+    opterr = 0;
+    for (int o; (o = getopt_long(argc, argv, "-h", options, nullptr)) != -1;) {
+        if (o == 'h') {
             std::cout << Usage;
             return 0;
-        } else if (arg == "--clock" && i + 1 < argc) {
-            std::string seconds = argv[++i];
-            char* end = nullptr;
-            clockAtStart = std::strtod(seconds.c_str(), &end);
-            // Written so that nan fails too.
-            if (seconds.empty() || *end != '\0' || !(clockAtStart >= 0 && clockAtStart < 86400)) {
+        } else if (o == Clock) {
+            std::optional<double> seconds = secondsSinceMidnight(optarg);
+            if (!seconds) {
                 std::cerr << "spronglehopper-headless: --clock takes seconds since midnight, 0 <= SECONDS < 86400, not "
-                          << tools::quotedWord(seconds) << "\n";
+                          << tools::quotedWord(optarg) << "\n";
                 return 2;
             }
-        } else if (arg == "--out" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (arg == "--realtime") {
+            clockAtStart = *seconds;
+        } else if (o == Out) {
+            outDir = optarg;
+        } else if (o == Realtime) {
             realtime = true;
-        } else if (arg == "--no-sound-log") {
+        } else if (o == NoSoundLog) {
             soundLogKept = false;
-        } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
-            scriptPath = arg;
+        } else if (o == Script && optarg[0] != '\0' && optarg[0] != '-' && scriptPath.empty()) {
+            scriptPath = optarg;
         } else {
             return usageError();
         }
+    }
+    // After `--` a script may start with a dash.
+    for (; optind < argc; ++optind) {
+        if (!scriptPath.empty() || argv[optind][0] == '\0') return usageError();
+        scriptPath = argv[optind];
     }
     if (scriptPath.empty()) return usageError();
 
@@ -88,4 +104,19 @@ int main(int argc, char** argv) {
     }
     HeadlessPlatform host(clockAtStart);
     return script.run(host, realtime, soundLogKept);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file size limit fails the write (one line, status 2) instead of
+    // killing the runner.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return runner(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fputs("spronglehopper-headless: out of memory\n", stderr);
+        return 2;
+    }
 }

@@ -9,9 +9,14 @@
 // handler printing `timer`. An "Illegal function call" of an operation stops
 // the run with the script line, exit status 1; a script that cannot be read
 // or has a line it cannot run (unknown name, wrong arguments, a readLine
-// with no keys left, a file it cannot write) gives 2.
+// with no keys left, a file it cannot write) gives 2, and so does running out
+// of memory.
+#include <getopt.h>
+
+#include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -75,23 +80,33 @@ int usageError() {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runner(int argc, char** argv) {
     std::string outDir = ".";
     std::string scriptPath;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+    enum : int { Script = 1, Out = 0x100 };
+    const option options[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"out", required_argument, nullptr, Out},
+        {nullptr, 0, nullptr, 0},
+    };
+    // In the order given, as the game runner reads its own.
+    opterr = 0;
+    for (int o; (o = getopt_long(argc, argv, "-h", options, nullptr)) != -1;) {
+        if (o == 'h') {
             std::cout << Usage;
             return 0;
-        } else if (arg == "--out" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (!arg.empty() && arg[0] != '-' && scriptPath.empty()) {
-            scriptPath = arg;
+        } else if (o == Out) {
+            outDir = optarg;
+        } else if (o == Script && optarg[0] != '\0' && optarg[0] != '-' && scriptPath.empty()) {
+            scriptPath = optarg;
         } else {
             return usageError();
         }
+    }
+    // After `--` a script may start with a dash.
+    for (; optind < argc; ++optind) {
+        if (!scriptPath.empty() || argv[optind][0] == '\0') return usageError();
+        scriptPath = argv[optind];
     }
     if (scriptPath.empty()) return usageError();
 
@@ -132,6 +147,8 @@ int main(int argc, char** argv) {
                 runLine(line, outDir);
             } catch (const IllegalFunctionCall&) {
                 throw;
+            } catch (const std::bad_alloc&) {
+                throw;
             } catch (const std::exception& error) {
                 // A snapshot that cannot be written (or has no screen to show).
                 throw ScriptError{line.number, error.what()};
@@ -156,4 +173,19 @@ int main(int argc, char** argv) {
         if (status == 0) status = 2;
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A file size limit fails the write (one line, status 2) instead of
+    // killing the runner.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        return runner(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fflush(stdout);
+        std::fputs("spronglehopper-ops: out of memory\n", stderr);
+        return 2;
+    }
 }

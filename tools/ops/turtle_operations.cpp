@@ -6,7 +6,6 @@
 //   drawSpinSprite X Y STEP         the tournament win's scaled, turned sprite
 //   setScenery FIELD VALUE          stageBackground or a stage-animation field
 //   drawScenery [STAGE]             one scenery step, of STAGE if given
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,12 +61,12 @@ float* sceneryField(const std::string& name) {
     return found == fields.end() ? nullptr : &(round.*(found->second));
 }
 
-// A reference argument: a number as written, or a variable set before.
+// A reference argument: a number as written, or a variable set before. A
+// word that starts as a number does is read as one (and refused when it is
+// not an ordinary decimal).
 double referenceValue(const ScriptLine& line, std::size_t index) {
     const std::string word = wordArgument(line, index);
-    char* end = nullptr;
-    std::strtod(word.c_str(), &end);
-    if (end != word.c_str() && *end == '\0') return numberArgument(line, index);  // finite only
+    if (word.find_first_of("0123456789+-.") == 0) return numberArgument(line, index);
     auto found = variables().find(word);
     if (found == variables().end()) throw ScriptError{line.number, "no variable " + quotedWord(word)};
     return found->second;

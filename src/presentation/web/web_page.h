@@ -31,4 +31,7 @@ void shootz_page_game_ended();
 
 // The game stopped on an error ("Illegal function call"): the page says so.
 void shootz_page_game_failed(const char* message);
+
+// A setting the page handed over cannot be used: the page says why.
+void shootz_page_setting_refused(const char* message);
 }

@@ -2,7 +2,7 @@
 // Audio node and the time of day. The page that loads the game sets
 // Module.canvas, a canvas alone in an element of its own that gives the
 // room for the picture, and may set Module.onPicture, Module.onGameEnded,
-// Module.onGameFailed and Module.toggleFullscreen.
+// Module.onGameFailed, Module.onSettingRefused and Module.toggleFullscreen.
 mergeInto(LibraryManager.library, {
   shootz_page_output_size: function (widthPointer, heightPointer) {
     var room = Module.canvas.parentElement;
@@ -97,5 +97,10 @@ mergeInto(LibraryManager.library, {
   // The game stopped on an error (an "Illegal function call").
   shootz_page_game_failed: function (message) {
     if (Module.onGameFailed) Module.onGameFailed(UTF8ToString(message));
+  },
+
+  // A setting of the address was refused; the game runs on without it.
+  shootz_page_setting_refused: function (message) {
+    if (Module.onSettingRefused) Module.onSettingRefused(UTF8ToString(message));
   },
 });
