@@ -67,6 +67,9 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [[ -f /usr/share/icons/hicolor/48x48/apps/$icon_name.png ]] || fail "no icon $icon_name in the hicolor theme"
 [[ $(man -w spronglehopper 2>/dev/null) == /usr/share/man/man6/spronglehopper.6.gz ]] || fail "man does not find spronglehopper(6)"
 grep -q '^License: Expat' /usr/share/doc/$package/copyright || fail "the copyright file names no licence"
+version=$(dpkg-query -W -f='${Version}' "$package")
+logged=$(zcat /usr/share/doc/$package/changelog.gz | sed -n '1s/^[^(]*(\([^)]*\)).*/\1/p')
+[[ $logged == "$version" ]] || fail "the changelog's latest entry is $logged, the package's version $version"
 read -r -a command <<<"$(sed -n 's/^Exec=//p' "$desktop")"
 start_display
 start_game "${command[0]}" "PATH=$user_path" "${SoundToNowhere[@]}"

@@ -4,6 +4,6 @@
 if(SHOOTZ_WITH_SDL)
   add_test(NAME Install.PutsValidFilesInPlaceAndUninstallRemovesThemAll
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_SOURCE_DIR}/tests/data/golden/sprites.png)
+                   ${CMAKE_SOURCE_DIR}/tests/data/golden/sprites.png ${PROJECT_VERSION})
   set_tests_properties(Install.PutsValidFilesInPlaceAndUninstallRemovesThemAll PROPERTIES TIMEOUT 120)
 endif()

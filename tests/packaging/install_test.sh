@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What make install puts in place, and what make uninstall takes away.
 #
-#   install_test.sh BUILD_DIR SOURCE_DIR GOLDEN_SPRITES_PNG
+#   install_test.sh BUILD_DIR SOURCE_DIR GOLDEN_SPRITES_PNG VERSION
 #
 # Installs the component "game" (everything make install installs) under
 # the prefix /usr/local into a scratch DESTDIR, so its manifest is
@@ -9,7 +9,8 @@
 # make install in the same build tree. Then: exactly the wanted files; the
 # desktop entry passes desktop-file-validate, the metainfo appstreamcli
 # (alone and with the tree's desktop entry and icons), the man page man's
-# warnings, with the game's own usage line as its synopsis; every icon is
+# warnings, with the game's own usage line as its synopsis; both name the
+# game's VERSION as their latest; every icon is
 # player 1's figure, sharp, centred on a transparent square; and the
 # uninstall removes every file.
 set -uo pipefail
@@ -17,6 +18,7 @@ set -uo pipefail
 build=${1:?build directory}
 source_dir=${2:?source directory}
 golden=${3:?golden sprites picture}
+version=${4:?version}
 prefix=/usr/local
 app_id=io.github.spronglehopper.shootz
 
@@ -62,6 +64,8 @@ echo "desktop-file-validate: passed"
 metainfo=$root/share/metainfo/$app_id.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate"
 appstreamcli validate-tree --no-net --pedantic "$root" || fail "appstreamcli validate-tree"
+latest=$(grep -o -m 1 '<release version="[^"]*"' "$metainfo" | cut -d '"' -f 2)
+[[ $latest == "$version" ]] || fail "the metainfo's latest release is $latest, the game's version $version"
 # Its screenshots are the README's pictures.
 for picture in $(grep -o 'docs/pictures/[a-z_]*\.png' "$metainfo"); do
     [[ -f $source_dir/$picture ]] || fail "the metainfo shows $picture, which is not in the sources"
@@ -75,6 +79,7 @@ LC_ALL=C.UTF-8 MANWIDTH=200 man --warnings -l "$man_page" >"$work/man.txt" 2>"$w
 synopsis=$(sed -n '/^SYNOPSIS/{n;p;q}' "$work/man.txt" | sed 's/^ *//; s/ *$//')
 usage=$("$root/bin/spronglehopper" --help | sed -n 's/^usage: //p')
 [[ $synopsis == "$usage" ]] || fail "the man page's synopsis \"$synopsis\" is not the game's usage \"$usage\""
+grep -q "Spronglehopper Shootz $version" "$work/man.txt" || fail "the man page does not name version $version"
 for section in OPTIONS CONTROLS FILES "EXIT STATUS"; do
     grep -q "^$section" "$work/man.txt" || fail "the man page has no $section"
 done
