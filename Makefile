@@ -74,5 +74,22 @@ pictures: build
 soak: build
 	cmake --build build --target soak
 
+# make install  builds the game and installs it under PREFIX (/usr/local),
+#               within DESTDIR when given; make uninstall (with the same
+#               DESTDIR) removes the files it wrote (build/install_manifest.txt)
+# make deb      the Debian package, in build-deb/
+.PHONY: install uninstall deb
+PREFIX ?= /usr/local
+install: setup
+	cmake -S . -B build $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS) --target spronglehopper shootz_installed_files
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=build/install_manifest.txt -P cmake/Uninstall.cmake
+
+deb: setup
+	scripts/build_deb.sh build-deb $(JOBS)
+
 clean:
-	rm -rf build build-sanitize build-fuzz build-web
+	rm -rf build build-sanitize build-fuzz build-web build-deb

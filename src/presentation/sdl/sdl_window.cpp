@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "presentation/sdl/window_icon.h"
 #include "presentation/sdl/x11_display.h"
 
 namespace shootz {
@@ -72,6 +73,7 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 160, 120);
+    showWindowIcon(w->window_);
     endGameWhenX11DisplayIsLost(w->window_);
     // No vsync: presenting must never hold up the game's flow; the host
     // paces the pictures itself.
