@@ -183,6 +183,18 @@ private:
     PixelSize shownSize_;
 };
 
+// Text from the environment, or SDL's words about it, fit for a one-line
+// message: bytes outside printable ASCII as \xHH, cut after `limit` bytes.
+std::string shownText(const std::string& text, std::size_t limit) {
+    std::string shown;
+    for (unsigned char c : text.substr(0, limit)) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    return text.size() > limit ? shown + "..." : shown;
+}
+
 // Why no window can be shown, or empty when one can. SDL would fall back to
 // drawing off screen, where nobody could see the game or end it.
 std::string noWindowBecause() {
@@ -196,7 +208,7 @@ std::string noWindowBecause() {
     if (!given("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // SDL_VIDEODRIVER still rules
 #endif
     // A driver the player named stands for the display they meant.
-    std::string named = given("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    std::string named = given("SDL_VIDEODRIVER") ? shownText(std::getenv("SDL_VIDEODRIVER"), 40) : "";
     bool started = false;
     std::string x11;
     {
@@ -207,10 +219,11 @@ std::string noWindowBecause() {
         if (!started && wanted && std::strcmp(wanted, "x11") == 0) x11 = x11DisplayFailure();
     }
     if (!started) {
-        if (!x11.empty()) return "no display to open the window on (" + x11 + ")";
+        if (!x11.empty()) return "no display to open the window on (" + shownText(x11, 120) + ")";
+        std::string error = shownText(SDL_GetError(), 80);
         if (!named.empty())
-            return "SDL_VIDEODRIVER=" + named + " names a video driver that cannot start here (" + SDL_GetError() + ")";
-        return std::string("no display to open the window on (") + SDL_GetError() + ")";
+            return "SDL_VIDEODRIVER=" + named + " names a video driver that cannot start here (" + error + ")";
+        return "no display to open the window on (" + error + ")";
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {

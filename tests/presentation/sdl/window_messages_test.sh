@@ -8,7 +8,7 @@
 #   no-window      where SDL_VIDEODRIVER or the environment leaves no window
 #                  to show, each time one line of the game's own that says
 #                  why (never a library's, never "no X server" beside a live
-#                  one), status 1
+#                  one, never broken by the bytes of a variable), status 1
 #   help           --help says where Esc ends the game: during the start-up
 #                  count or a round
 #   small-desktop  on a 1024x768 screen under a window manager (openbox),
@@ -50,10 +50,10 @@ says_only() {
     timeout 10 env "$@" "$game" </dev/null >"$work/game.out" 2>"$work/game.err"
     status=$?
     lines=$(wc -l <"$work/game.err")
-    ((status == 1)) || fail "status $status with $*, not 1 (stderr: $(cat "$work/game.err"))"
+    ((status == 1)) || fail "status $status with ${*@Q}, not 1 (stderr: $(cat "$work/game.err"))"
     ((lines == 1)) && grep -Eq "$pattern" "$work/game.err" ||
-        fail "with $*, stderr is not one line matching /$pattern/ but $lines: $(cat "$work/game.err")"
-    echo "with $*: $(cat "$work/game.err")"
+        fail "with ${*@Q}, stderr is not one line matching /$pattern/ but $lines: $(cat "$work/game.err")"
+    echo "with ${*@Q}: $(cat "$work/game.err")"
 }
 
 # A top-level window's inside (x y width height) and its frame (left right
@@ -113,6 +113,9 @@ case $mode in
             SDL_VIDEODRIVER=dummy
         says_only '^Spronglehopper Shootz: SDL_VIDEODRIVER=offscreen names a video driver that shows no window$' \
             SDL_VIDEODRIVER=offscreen
+        # The environment's bytes never break the line.
+        says_only '^Spronglehopper Shootz: SDL_VIDEODRIVER=dum\\x0Amy names a video driver that cannot start here' \
+            SDL_VIDEODRIVER=$'dum\nmy'
         # Wayland's library complains of a missing XDG_RUNTIME_DIR itself.
         says_only '^Spronglehopper Shootz: SDL_VIDEODRIVER=wayland names a video driver that cannot start here' \
             -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=shootz-no-such-compositor SDL_VIDEODRIVER=wayland
