@@ -21,8 +21,13 @@ mode=${1:?mode}
 game=${2:?game binary}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
+# The clean-up is this shell's alone: a child forked for `sleep 10 &` and
+# killed before it has become sleep runs the EXIT trap it inherited, and
+# would take the display and the work folder from under the test.
+main_shell=$BASHPID
 panel_pid=""
 finish() {
+    [[ $BASHPID == "$main_shell" ]] || return 0
     [[ -n $panel_pid ]] && kill "$panel_pid" 2>/dev/null
     cleanup
 }
