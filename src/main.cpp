@@ -27,7 +27,7 @@ constexpr const char* Help =
     "\n"
     "  k  back to the title      b  background off\n"
     "  t  faster  y  slower      m  sound on/off\n"
-    "  Esc  end the game\n"
+    "  Esc  end the game (during the start-up count or a round)\n"
     "\n"
     "Menu: up/down picks the game, left/right the rounds to win, p plays.\n"
     "Waiting screens go on when a line is ended with Enter.\n"

@@ -33,6 +33,15 @@ PixelSize firstWindowSize(PixelSize desktop) {
     return {std::max(fit.width, 320), std::max(fit.height, 240)};
 }
 
+PixelRect firstWindowPlace(PixelRect usable, FrameBorders borders) {
+    int top = std::max(borders.top, 0), left = std::max(borders.left, 0);
+    int spareWidth = usable.width - left - std::max(borders.right, 0);
+    int spareHeight = usable.height - top - std::max(borders.bottom, 0);
+    PixelSize inside = firstWindowSize({spareWidth, spareHeight});
+    return {usable.x + left + (spareWidth - inside.width) / 2, usable.y + top + (spareHeight - inside.height) / 2,
+            inside.width, inside.height};
+}
+
 std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette) {
     std::array<std::uint32_t, 256> argb{};
     for (std::size_t i = 0; i < palette.size(); ++i)

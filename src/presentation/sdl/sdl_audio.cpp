@@ -1,8 +1,6 @@
 #include "presentation/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,36 +10,11 @@
 #include "presentation/clock.h"
 #include "presentation/sound_queue.h"
 #include "presentation/host/sound_samples.h"
+#include "presentation/sdl/quiet_stderr.h"
 
 namespace shootz {
 
 namespace {
-
-// The audio libraries SDL tries write complaints of their own on stderr
-// (eight lines of ALSA's when there is no sound card): while the output
-// opens, stderr goes to /dev/null, and the game says what matters in its
-// one line. Only this thread runs then, so nobody else's line is lost.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 class SdlAudio : public SoundDevice {
 public:

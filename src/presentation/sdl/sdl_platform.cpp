@@ -14,6 +14,7 @@
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
+#include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/sdl/sdl_keys.h"
@@ -182,39 +183,64 @@ private:
     PixelSize shownSize_;
 };
 
-// Why there is no display to show the window on, or empty when there is one.
-// SDL would fall back to drawing off screen, where nobody could see the game
-// or end it.
-std::string missingDisplay() {
-#if defined(__unix__) && !defined(__APPLE__)
+// Text from the environment, or SDL's words about it, fit for a one-line
+// message: bytes outside printable ASCII as \xHH, cut after `limit` bytes.
+std::string shownText(const std::string& text, std::size_t limit) {
+    std::string shown;
+    for (unsigned char c : text.substr(0, limit)) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    return text.size() > limit ? shown + "..." : shown;
+}
+
+// Why no window can be shown, or empty when one can. SDL would fall back to
+// drawing off screen, where nobody could see the game or end it.
+std::string noWindowBecause() {
     auto given = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
     };
-    // Checked before SDL looks, which would have the libraries it tries
-    // print their own complaints.
-    if (!given("DISPLAY") && !given("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#if defined(__unix__) && !defined(__APPLE__)
+    if (!given("DISPLAY") && !given("WAYLAND_DISPLAY"))
+        return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     if (!given("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // SDL_VIDEODRIVER still rules
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        // SDL's X11 driver says no more than that it is "not available".
-        std::string error = SDL_GetError();
+    // A driver the player named stands for the display they meant.
+    std::string named = given("SDL_VIDEODRIVER") ? shownText(std::getenv("SDL_VIDEODRIVER"), 40) : "";
+    bool started = false;
+    std::string x11;
+    {
+        QuietStderr quiet;  // the libraries SDL tries say why in lines of their own
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
         const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        std::string x11 = wanted && std::strcmp(wanted, "x11") == 0 ? x11DisplayFailure() : std::string();
-        return x11.empty() ? error : x11;
+        // SDL's X11 driver says no more than that it is "not available".
+        if (!started && wanted && std::strcmp(wanted, "x11") == 0) x11 = x11DisplayFailure();
+    }
+    if (!started) {
+        if (!x11.empty()) return "no display to open the window on (" + shownText(x11, 120) + ")";
+        std::string error = shownText(SDL_GetError(), 80);
+        if (!named.empty())
+            return "SDL_VIDEODRIVER=" + named + " names a video driver that cannot start here (" + error + ")";
+        return "no display to open the window on (" + error + ")";
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-        return "no X server or Wayland compositor answers";
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (!named.empty())
+            return "SDL_VIDEODRIVER=" + named + " names a video driver that shows no window" +
+                   (named == driver ? "" : std::string(" (") + driver + ")");
+        return "no display to open the window on (no X server or Wayland compositor answers)";
+    }
     return {};
 }
 
 }  // namespace
 
 std::unique_ptr<Platform> createSdlPlatform() {
-    std::string missing = missingDisplay();
+    std::string missing = noWindowBecause();
     if (!missing.empty()) {
-        std::fprintf(stderr, "Spronglehopper Shootz: no display to open the window on (%s)\n", missing.c_str());
+        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
         SDL_Quit();
         return nullptr;
     }
