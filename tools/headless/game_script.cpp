@@ -14,6 +14,7 @@
 #include "play/main_loop.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "presentation/host/host_keys.h"
 #include "presentation/host/realtime_pacer.h"
 
 namespace shootz::tools {
@@ -157,10 +158,10 @@ void GameScript::executeCommand(const ScriptLine& line) {
         waitUntilNs_ = modelNanoseconds() + millisecondsToNs(timeArgument(line, 0));
     } else if (c == "key") {
         if (!ended_)
-            for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
+            for (const Token& t : line.arguments) typeHostKey(keystrokeArgument(line, t));
     } else if (c == "type") {
         if (!ended_)
-            for (char ch : line.rest) typeKeystroke(std::string(1, ch));
+            for (char ch : line.rest) typeHostKey(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "state") {
@@ -219,7 +220,7 @@ void GameScript::advance() {
         for (Every& every : everies_) {
             if (ended_ || now < every.dueNs) continue;
             // Once for each time it comes due, on the clock of its first typing.
-            for (const std::string& key : every.keys) typeKeystroke(key);
+            for (const std::string& key : every.keys) typeHostKey(key);
             every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
@@ -253,9 +254,11 @@ void GameScript::finishAfterEnd() {
     }
 }
 
-int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
+int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept, const HostWrap& over) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
-    installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
+    Platform& base = realtime ? static_cast<Platform&>(paced) : host;
+    if (over) paced.pacer().holdRealClock(true);
+    installPlatform(over ? &over(base) : &base);
     resetPresentation();
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();

@@ -3,6 +3,7 @@
 // program's operations, through the headless host's hooks.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,11 @@ public:
 
     // Runs the game under the script; returns the runner's exit status.
     // Without the sound log (soaks) nothing grows with the length of the
-    // run, and no sound.csv is written.
-    int run(HeadlessPlatform& host, bool realtime, bool soundLogKept = true);
+    // run, and no sound.csv is written. `over`, when given, wraps the host
+    // the game runs on (an online game's) and gives the one to install; a
+    // real-time host under it never pulls the model clock forward.
+    using HostWrap = std::function<Platform&(Platform& inner)>;
+    int run(HeadlessPlatform& host, bool realtime, bool soundLogKept = true, const HostWrap& over = {});
 
 private:
     // An `until` under way, its arguments read once.

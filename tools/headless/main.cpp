@@ -1,10 +1,12 @@
 // spronglehopper-headless: runs the game on the headless host under a script.
 //
-//   spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log] SCRIPT
+//   spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]
+//                           [--host [PORT] | --join HOST[:PORT]] [--delay MS] SCRIPT
 //
 // Exit status: 0 when the program ended or the script ran out, 1 for an
 // "Illegal function call", 2 for a bad command line or script or a file it
-// cannot write (or not memory enough), 3 when an `until` ran out of time.
+// cannot write (or not memory enough), 3 when an `until` ran out of time,
+// 4 when an online game could not start or went out of step.
 #include <getopt.h>
 
 #include <csignal>
@@ -18,25 +20,45 @@
 #include "headless/game_script.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/decimal_number.h"
+#include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "presentation/host/net/online_platform.h"
+#include "presentation/host/net/online_start.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log] SCRIPT\n"
+    "usage: spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]\n"
+    "                               [--host [PORT] | --join HOST[:PORT]] [--delay MS] SCRIPT\n"
     "  --clock SECONDS  the time of day at start, 0 <= SECONDS < 86400 (default 0)\n"
     "  --out DIR        where snap, state and sound.csv go (default .; made if missing)\n"
     "  --realtime       hold the game to the real clock\n"
     "  --no-sound-log   keep no log of the sounds and write no sound.csv (long runs)\n"
+    "  --host [PORT]    an online game: wait for the other player on PORT (7654; 0: any\n"
+    "                   free one) and play player 1; the script's keys are this player's\n"
+    "  --join HOST[:PORT]  an online game: join the one at HOST and play player 2\n"
+    "  --delay MS       the online game's input delay, 1 to 1000 ms (default: measured)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
     "  measure LABEL. Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
-    "  line, script or write, 3 an until ran out of time.\n";
+    "  line, script or write, 3 an until ran out of time, 4 an online game could\n"
+    "  not start or went out of step.\n";
 
 int usageError() {
     std::cerr << Usage;
     return 2;
+}
+
+int onlineOptionError(const char* what, const char* given) {
+    std::cerr << "spronglehopper-headless: " << what << " " << shootz::tools::quotedWord(given) << "\n";
+    return 2;
+}
+
+// The runner's one line about something outside the script.
+void say(const std::string& line) {
+    std::fflush(stdout);
+    std::cerr << "spronglehopper-headless: " << line << "\n";
 }
 
 int runner(int argc, char** argv) {
@@ -46,19 +68,26 @@ int runner(int argc, char** argv) {
     std::string scriptPath;
     bool realtime = false;
     bool soundLogKept = true;
-    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog };
+    net::OnlineOptions online;
+    bool portMayFollow = false;  // --host's PORT may be the next word
+    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog, Host, Join, Delay };
     const option options[] = {
         {"help", no_argument, nullptr, 'h'},
         {"clock", required_argument, nullptr, Clock},
         {"out", required_argument, nullptr, Out},
         {"realtime", no_argument, nullptr, Realtime},
         {"no-sound-log", no_argument, nullptr, NoSoundLog},
+        {"host", optional_argument, nullptr, Host},
+        {"join", required_argument, nullptr, Join},
+        {"delay", required_argument, nullptr, Delay},
         {nullptr, 0, nullptr, 0},
     };
     // In the order given ("-" first: the script among the options); the
     // usage says what went wrong, getopt itself stays silent.
     opterr = 0;
     for (int o; (o = getopt_long(argc, argv, "-h", options, nullptr)) != -1;) {
+        const bool portWanted = portMayFollow;
+        portMayFollow = false;
         if (o == 'h') {
             std::cout << Usage;
             return 0;
@@ -76,6 +105,27 @@ int runner(int argc, char** argv) {
             realtime = true;
         } else if (o == NoSoundLog) {
             soundLogKept = false;
+        } else if (o == Host || o == Join) {
+            if (online.mode != net::OnlineOptions::Mode::Off) return usageError();
+            online.mode = o == Host ? net::OnlineOptions::Mode::Host : net::OnlineOptions::Mode::Join;
+            std::string error;
+            if (o == Host && optarg) {
+                std::optional<std::uint16_t> port = net::parsePort(optarg);
+                if (!port) return onlineOptionError("--host takes a port number from 0 to 65535, not", optarg);
+                online.port = *port;
+            } else if (o == Host) {
+                portMayFollow = true;
+            } else if (std::optional<net::PeerAddress> peer = net::parsePeerAddress(optarg, error)) {
+                online.peer = *peer;
+            } else {
+                return onlineOptionError(("--join takes HOST[:PORT]: " + error + "; not").c_str(), optarg);
+            }
+        } else if (o == Delay) {
+            std::optional<int> ms = net::parseDelayMs(optarg);
+            if (!ms) return onlineOptionError("--delay takes whole milliseconds from 1 to 1000, not", optarg);
+            online.delayByHandMs = *ms;
+        } else if (o == Script && portWanted && net::parsePort(optarg)) {
+            online.port = *net::parsePort(optarg);
         } else if (o == Script && optarg[0] != '\0' && optarg[0] != '-' && scriptPath.empty()) {
             scriptPath = optarg;
         } else {
@@ -88,6 +138,7 @@ int runner(int argc, char** argv) {
         scriptPath = argv[optind];
     }
     if (scriptPath.empty()) return usageError();
+    if (online.delayByHandMs > 0 && online.mode == net::OnlineOptions::Mode::Off) return usageError();
 
     tools::GameScript script;
     try {
@@ -103,7 +154,21 @@ int runner(int argc, char** argv) {
         return 2;
     }
     HeadlessPlatform host(clockAtStart);
-    return script.run(host, realtime, soundLogKept);
+    if (online.mode == net::OnlineOptions::Mode::Off) return script.run(host, realtime, soundLogKept);
+
+    net::OnlineStartHooks hooks;
+    hooks.say = say;
+    std::unique_ptr<net::OnlineSession> session = net::startOnlineGame(online, clockAtStart, hooks);
+    if (!session) return 4;
+    session->say = say;
+    std::optional<net::OnlinePlatform> onlineHost;
+    int status = script.run(host, realtime, soundLogKept, [&](Platform& inner) -> Platform& {
+        onlineHost.emplace(inner, *session);
+        return *onlineHost;
+    });
+    onlineHost->finish(modelNanoseconds());
+    if (session->ending() == net::OnlineSession::Ending::OutOfStep) return 4;
+    return status;
 }
 
 }  // namespace

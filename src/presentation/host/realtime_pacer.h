@@ -56,6 +56,14 @@ public:
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
 
+    // Never moves the model forward: whenever the real clock runs ahead
+    // (a wait for the other computer of an online game, a slow computer),
+    // it is taken back instead, as during the start-up count, and the game
+    // goes on at its normal pace, without a burst to make up the time. The
+    // model clock then moves by the game's work alone, the same in both
+    // games of an online match.
+    void holdRealClock(bool hold) { holdReal_ = hold; }
+
     // The real time since model time 0.
     std::int64_t realNs();
 
@@ -83,6 +91,7 @@ private:
     MonotonicClock& clock_;
     PacedHost* host_;
     std::int64_t startNs_ = 0;
+    bool holdReal_ = false;
 };
 
 // Another host, run on the real clock without a window: the headless

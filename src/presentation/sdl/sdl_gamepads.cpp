@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "flow/driver.h"
+#include "presentation/host/host_keys.h"
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/text.h"
@@ -149,7 +150,7 @@ const SdlGamepads::Pad* SdlGamepads::playing(SDL_JoystickID id) const {
 bool SdlGamepads::type(int player, PadButton button, bool repeat) {
     bool typed = false;
     for (const std::string& key : padKeystrokes(context_(), player, button, repeat))
-        if (typeKeystroke(key)) typed = true;
+        if (typeHostKey(key)) typed = true;
     return typed;
 }
 

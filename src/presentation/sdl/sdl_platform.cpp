@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/host/host_keys.h"
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
@@ -125,7 +126,7 @@ private:
                     KeyMeaning meaning = meaningOf(event);
                     if (meaning.toggleFullscreen) window_->toggleFullscreen();
                     for (const std::string& key : meaning.keystrokes) {
-                        typeKeystroke(key);
+                        typeHostKey(key);
                         typed = true;
                     }
                     break;

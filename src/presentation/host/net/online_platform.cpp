@@ -1,0 +1,163 @@
+#include "presentation/host/net/online_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flow/driver.h"
+#include "play/counters.h"
+#include "play/records.h"
+#include "presentation/errors.h"
+#include "presentation/keyboard.h"
+#include "presentation/pacing.h"
+#include "presentation/system.h"
+#include "presentation/host/net/game_digest.h"
+#include "presentation/host/net/online_keys.h"
+
+namespace shootz::net {
+
+namespace {
+
+// The network is looked at after this much work on the model clock, and
+// waited on in slices of this many milliseconds.
+constexpr std::int64_t ServeIntervalNs = 1'000'000;
+constexpr int WaitSliceMs = 4;
+
+[[noreturn]] void endWithStatus(int status) {
+    try {
+        endProgram();
+    } catch (ProgramEnded& ended) {
+        ended.status = status;
+        throw;
+    }
+}
+
+}  // namespace
+
+OnlinePlatform::OnlinePlatform(Platform& inner, OnlineSession& session) : inner_(inner), session_(session) {
+    sendHostKeysTo(this);
+}
+
+OnlinePlatform::~OnlinePlatform() { sendHostKeysTo(nullptr); }
+
+template <typename Call>
+void OnlinePlatform::inInner(Call call) {
+    try {
+        call();
+    } catch (...) {
+        localLeft_ = true;
+        throw;
+    }
+}
+
+bool OnlinePlatform::take(const std::string& key) {
+    OnlineKey online = onlineKey(session_.localPlayer(), currentKeyScene(), key);
+    switch (online.kind) {
+        case OnlineKey::Kind::Dropped: break;
+        case OnlineKey::Kind::Typed: session_.press(online.key, std::max(modelNow_, modelNanoseconds())); break;
+        case OnlineKey::Kind::Leave:
+            localLeft_ = true;
+            endProgram();
+    }
+    return true;
+}
+
+void OnlinePlatform::endIfOver() {
+    switch (session_.ending()) {
+        case OnlineSession::Ending::OtherLeft:
+        case OnlineSession::Ending::OutOfStep: endWithStatus(session_.endingStatus());
+        default: return;
+    }
+}
+
+void OnlinePlatform::typeDueKeys(std::int64_t modelNs) {
+    for (const std::string& key : session_.lockstep().takeDue(modelNs)) typeKeystroke(key);
+}
+
+void OnlinePlatform::awaitKeysUpTo(std::int64_t& modelNs) {
+    bool first = true;
+    while (session_.lockstep().knownUpTo() < modelNs) {
+        // The other game may be waiting for this one's word as well.
+        session_.flush(modelNs, first);
+        first = false;
+        session_.serve(WaitSliceMs);
+        endIfOver();
+        if (session_.lockstep().knownUpTo() >= modelNs) break;
+        // The picture holds; the window stays alive.
+        std::int64_t held = modelNs;
+        inInner([&] { inner_.idleUntil(held, modelNs); });
+    }
+}
+
+void OnlinePlatform::clockAdvanced(std::int64_t& modelNs) {
+    modelNow_ = modelNs;
+    inInner([&] { inner_.clockAdvanced(modelNs); });
+    modelNow_ = modelNs;
+    session_.passed(modelNs);
+    if (modelNs >= nextServeNs_ || session_.lockstep().knownUpTo() < modelNs) {
+        session_.serve(0);
+        endIfOver();
+        nextServeNs_ = modelNs + ServeIntervalNs;
+        session_.flush(modelNs);
+    }
+    awaitKeysUpTo(modelNs);
+    typeDueKeys(modelNs);
+}
+
+void OnlinePlatform::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
+    modelNow_ = modelNs;
+    Lockstep& lockstep = session_.lockstep();
+    for (;;) {
+        session_.serve(0);
+        endIfOver();
+        // The wait ends at its end or at the first key's point: the same in
+        // both games, whenever the keys were pressed.
+        const std::int64_t target = std::min(untilNs, lockstep.nextDue());
+        if (modelNs >= target) break;
+        // A step short enough that a key pressed during it is due after it.
+        const std::int64_t limit = std::min({target, lockstep.knownUpTo(), modelNs + lockstep.inputDelayNs() / 2});
+        if (limit > modelNs) {
+            inInner([&] { inner_.idleUntil(modelNs, limit); });
+            modelNow_ = modelNs;
+            session_.passed(modelNs);
+            session_.flush(modelNs);
+        } else {
+            std::int64_t next = modelNs + 1;
+            awaitKeysUpTo(next);
+        }
+    }
+    typeDueKeys(modelNs);
+}
+
+double OnlinePlatform::secondsSinceMidnight(std::int64_t modelNs) {
+    return std::fmod(session_.start().timeOfDay + static_cast<double>(modelNs) / 1e9, 86400.0);
+}
+
+void OnlinePlatform::checkpoint() {
+    inInner([&] { inner_.checkpoint(); });
+    takeDigests();
+    endIfOver();
+}
+
+void OnlinePlatform::takeDigests() {
+    const ScreenId screen = currentScreen();
+    const auto roundNumber = static_cast<std::uint32_t>(match.roundNumber);
+    if (screen == ScreenId::ShowTitle && lastScreen_ == ScreenId::CalibrateSpeed) session_.digest({0, 0, 0}, gameDigest());
+    if (screen == ScreenId::StartRound && lastScreen_ != ScreenId::StartRound) {
+        if (roundNumber == 1) ++match_;
+        session_.digest({match_, roundNumber, 0}, gameDigest());
+    }
+    if (screen == ScreenId::RunMainLoopPass) {
+        const std::int64_t passes = playCounters.mainLoopPasses;
+        if (passes > 0 && passes % PassesBetweenDigests == 0 && passes != lastDigestPass_) {
+            lastDigestPass_ = passes;
+            session_.digest({match_, roundNumber, static_cast<std::uint64_t>(passes)}, gameDigest());
+        }
+    }
+    lastScreen_ = screen;
+}
+
+void OnlinePlatform::finish(std::int64_t modelNs) {
+    session_.finish(localLeft_ ? OnlineSession::Ending::LocalLeft : OnlineSession::Ending::Ended, modelNs);
+}
+
+}  // namespace shootz::net
