@@ -14,9 +14,9 @@ constexpr std::size_t MostWaitingMarks = 64;
 Lockstep::Lockstep(int localPlayer, std::int64_t inputDelayNs) : localPlayer_(localPlayer), delayNs_(inputDelayNs) {}
 
 TimedKey Lockstep::press(const std::string& key, std::int64_t modelNs) {
-    // Never at or before a point already said to be free of keys, nor
-    // before a key pressed earlier.
-    std::int64_t at = std::max(modelNs + delayNs_, localUpTo_ + 1);
+    // Never at or before a point already said to be free of keys or
+    // passed, nor before a key pressed earlier.
+    std::int64_t at = std::max({modelNs + delayNs_, localUpTo_ + 1, passed_ + 1});
     if (!local_.empty()) at = std::max(at, local_.back().atNs);
     local_.push_back({at, key});
     ++localPressed_;
@@ -70,6 +70,7 @@ void Lockstep::otherFinished() {
 }
 
 std::vector<std::string> Lockstep::takeDue(std::int64_t modelNs) {
+    passed_ = std::max(passed_, modelNs);
     std::vector<std::string> due;
     for (;;) {
         const bool localReady = !local_.empty() && local_.front().atNs <= modelNs;
