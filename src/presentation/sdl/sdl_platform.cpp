@@ -46,7 +46,7 @@ double localSecondsSinceMidnight() {
 // The game runs on SDL's main thread, so the window is looked after from the
 // places where the program hands time to the host: after work and while it
 // sleeps. The picture goes out at the display's rate, the newest one always.
-class SdlPlatform : public Platform, private PacedHost {
+class SdlPlatform : public SdlHost, private PacedHost {
 public:
     explicit SdlPlatform(std::unique_ptr<GameWindow> window)
         : window_(std::move(window)),
@@ -84,8 +84,12 @@ public:
         window_.reset();
     }
 
-    // The program starts now, whatever the set-up took.
-    void startClock() { pacer_.restart(); }
+    void startClock() override { pacer_.restart(); }
+    void setTitleSuffix(const std::string& more) override {
+        if (window_) window_->setTitleSuffix(more);
+    }
+    void serviceWindow() override { service(pacer_.realNs()); }
+    void holdRealClock() override { pacer_.holdRealClock(true); }
 
 private:
     bool service(std::int64_t realNs) override {
@@ -238,7 +242,7 @@ std::string noWindowBecause() {
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform() {
+std::unique_ptr<SdlHost> createSdlPlatform() {
     std::string missing = noWindowBecause();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());

@@ -263,6 +263,10 @@ void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size
     SDL_RenderPresent(renderer_);
 }
 
+void GameWindow::setTitleSuffix(const std::string& more) {
+    SDL_SetWindowTitle(window_, more.empty() ? WindowTitle : (std::string(WindowTitle) + " " + more).c_str());
+}
+
 void GameWindow::toggleFullscreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

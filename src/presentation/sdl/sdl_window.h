@@ -34,6 +34,9 @@ public:
 
     void toggleFullscreen();
 
+    // "Spronglehopper Shootz", or that with `more` after it.
+    void setTitleSuffix(const std::string& more);
+
     // Pictures a second the display shows (60 when it does not say).
     int refreshRate() const;
 
