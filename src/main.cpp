@@ -150,7 +150,7 @@ int playOnline(shootz::SdlHost& host, const shootz::net::OnlineOptions& options)
     clearTypeAhead();
     host.setTitleSuffix(std::string("- online, player ") + (session->localPlayer() == 1 ? "1" : "2"));
     host.holdRealClock();
-    net::OnlinePlatform online(host, *session);
+    net::OnlinePlatform online(host, *session, true);
     installPlatform(&online);
     host.startClock();
     int status = runTheGame();

@@ -163,7 +163,7 @@ int runner(int argc, char** argv) {
     session->say = say;
     std::optional<net::OnlinePlatform> onlineHost;
     int status = script.run(host, realtime, soundLogKept, [&](Platform& inner) -> Platform& {
-        onlineHost.emplace(inner, *session);
+        onlineHost.emplace(inner, *session, realtime);
         return *onlineHost;
     });
     onlineHost->finish(modelNanoseconds());

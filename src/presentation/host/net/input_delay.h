@@ -12,7 +12,7 @@ inline constexpr int LongestInputDelayMs = 250;
 // Above half the slowest round trip measured: a mark goes out every
 // MarkIntervalMs of model time, plus room for the trip to vary.
 inline constexpr int InputDelayMarginMs = 20;
-inline constexpr int MarkIntervalMs = 16;
+inline constexpr int MarkIntervalMs = 10;
 
 // Half the slowest of the round trips (nanoseconds) plus the margin, in
 // whole milliseconds rounded up, within 20..250. No sample: the longest.

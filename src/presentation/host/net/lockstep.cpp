@@ -11,7 +11,9 @@ constexpr std::size_t MostWaitingMarks = 64;
 
 }  // namespace
 
-Lockstep::Lockstep(int localPlayer, std::int64_t inputDelayNs) : localPlayer_(localPlayer), delayNs_(inputDelayNs) {}
+// Both games start at model time 0, so neither has a key due before D.
+Lockstep::Lockstep(int localPlayer, std::int64_t inputDelayNs)
+    : localPlayer_(localPlayer), delayNs_(inputDelayNs), localUpTo_(inputDelayNs - 1), remoteUpTo_(inputDelayNs - 1) {}
 
 TimedKey Lockstep::press(const std::string& key, std::int64_t modelNs) {
     // Never at or before a point already said to be free of keys or

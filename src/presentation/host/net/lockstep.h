@@ -69,10 +69,10 @@ private:
     std::int64_t delayNs_;
     std::deque<Pending> local_, remote_;
     std::uint32_t localPressed_ = 0;
-    std::int64_t localUpTo_ = -1;     // the furthest this game has said
+    std::int64_t localUpTo_;          // the furthest this game has said
     std::int64_t passed_ = -1;        // the furthest point keys were taken at
     std::uint32_t remoteReceived_ = 0;
-    std::int64_t remoteUpTo_ = -1;
+    std::int64_t remoteUpTo_;         // the furthest the other game has said
     std::deque<Mark> waitingMarks_;   // marks ahead of their keys
 };
 

@@ -11,6 +11,7 @@
 #include "presentation/pacing.h"
 #include "presentation/system.h"
 #include "presentation/host/net/game_digest.h"
+#include "presentation/host/net/input_delay.h"
 #include "presentation/host/net/online_keys.h"
 
 namespace shootz::net {
@@ -21,6 +22,11 @@ namespace {
 // waited on in slices of this many milliseconds.
 constexpr std::int64_t ServeIntervalNs = 1'000'000;
 constexpr int WaitSliceMs = 4;
+// After a wait for the other side, a game paced by the real clock holds
+// this much longer: it waited because it ran ahead, to the very point the
+// other's last mark allowed, and would wait again for nearly every mark;
+// held back by half their interval it runs between them.
+constexpr std::int64_t SettleNs = MarkIntervalMs * 1'000'000 / 2;
 
 [[noreturn]] void endWithStatus(int status) {
     try {
@@ -33,7 +39,8 @@ constexpr int WaitSliceMs = 4;
 
 }  // namespace
 
-OnlinePlatform::OnlinePlatform(Platform& inner, OnlineSession& session) : inner_(inner), session_(session) {
+OnlinePlatform::OnlinePlatform(Platform& inner, OnlineSession& session, bool realtime)
+    : inner_(inner), session_(session), realtime_(realtime) {
     sendHostKeysTo(this);
 }
 
@@ -74,6 +81,13 @@ void OnlinePlatform::typeDueKeys(std::int64_t modelNs) {
 }
 
 void OnlinePlatform::awaitKeysUpTo(std::int64_t& modelNs) {
+    if (session_.lockstep().knownUpTo() >= modelNs) return;
+    const std::int64_t since = steadyClock().nowNs();
+    struct Count {
+        OnlineSession& session;
+        std::int64_t since;
+        ~Count() { session.waited(steadyClock().nowNs() - since); }
+    } count{session_, since};
     bool first = true;
     while (session_.lockstep().knownUpTo() < modelNs) {
         // The other game may be waiting for this one's word as well.
@@ -82,23 +96,35 @@ void OnlinePlatform::awaitKeysUpTo(std::int64_t& modelNs) {
         session_.serve(WaitSliceMs);
         endIfOver();
         if (session_.lockstep().knownUpTo() >= modelNs) break;
-        // The picture holds; the window stays alive.
-        std::int64_t held = modelNs;
-        inInner([&] { inner_.idleUntil(held, modelNs); });
+        holdPicture(modelNs);
     }
+    if (!realtime_) return;
+    for (const std::int64_t until = steadyClock().nowNs() + SettleNs; steadyClock().nowNs() < until;) {
+        session_.serve(1);
+        endIfOver();
+        holdPicture(modelNs);
+    }
+}
+
+void OnlinePlatform::holdPicture(std::int64_t modelNs) {
+    // The picture holds, the window stays alive, and the real clock is
+    // taken back: the game goes on at its pace afterwards.
+    std::int64_t held = modelNs;
+    inInner([&] { inner_.idleUntil(held, modelNs); });
 }
 
 void OnlinePlatform::clockAdvanced(std::int64_t& modelNs) {
     modelNow_ = modelNs;
-    inInner([&] { inner_.clockAdvanced(modelNs); });
-    modelNow_ = modelNs;
     session_.passed(modelNs);
+    // The word goes out before the host sleeps to the real clock: a key
+    // pressed meanwhile is due after this point's mark all the same.
     if (modelNs >= nextServeNs_ || session_.lockstep().knownUpTo() < modelNs) {
         session_.serve(0);
         endIfOver();
         nextServeNs_ = modelNs + ServeIntervalNs;
         session_.flush(modelNs);
     }
+    inInner([&] { inner_.clockAdvanced(modelNs); });
     awaitKeysUpTo(modelNs);
     typeDueKeys(modelNs);
 }
@@ -116,10 +142,12 @@ void OnlinePlatform::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
         // A step short enough that a key pressed during it is due after it.
         const std::int64_t limit = std::min({target, lockstep.knownUpTo(), modelNs + lockstep.inputDelayNs() / 2});
         if (limit > modelNs) {
+            // Keys pressed during the step count from its end, and the
+            // mark for its end goes out first.
+            modelNow_ = limit;
+            session_.flush(limit);
             inInner([&] { inner_.idleUntil(modelNs, limit); });
-            modelNow_ = modelNs;
             session_.passed(modelNs);
-            session_.flush(modelNs);
         } else {
             std::int64_t next = modelNs + 1;
             awaitKeysUpTo(next);
@@ -158,6 +186,7 @@ void OnlinePlatform::takeDigests() {
 
 void OnlinePlatform::finish(std::int64_t modelNs) {
     session_.finish(localLeft_ ? OnlineSession::Ending::LocalLeft : OnlineSession::Ending::Ended, modelNs);
+    if (session_.say) session_.say(session_.summary());
 }
 
 }  // namespace shootz::net

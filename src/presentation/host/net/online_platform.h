@@ -26,7 +26,9 @@ public:
     // A digest every this many main-loop passes of a round, besides its start.
     static constexpr std::int64_t PassesBetweenDigests = 512;
 
-    OnlinePlatform(Platform& inner, OnlineSession& session);
+    // `realtime`: the host under it paces the game by the real clock (the
+    // window, the runner's --realtime); else it runs as fast as it can.
+    OnlinePlatform(Platform& inner, OnlineSession& session, bool realtime);
     ~OnlinePlatform() override;
 
     void clockAdvanced(std::int64_t& modelNs) override;
@@ -50,6 +52,7 @@ private:
     void inInner(Call call);
     // Until every key due by `modelNs` is known.
     void awaitKeysUpTo(std::int64_t& modelNs);
+    void holdPicture(std::int64_t modelNs);
     void typeDueKeys(std::int64_t modelNs);
     // The online game is over on this side: the program ends.
     void endIfOver();
@@ -59,6 +62,7 @@ private:
     OnlineSession& session_;
     std::int64_t modelNow_ = 0;      // the clock as far as this host has seen it
     std::int64_t nextServeNs_ = 0;   // on the model clock: the next look at the network
+    bool realtime_;
     bool localLeft_ = false;
     ScreenId lastScreen_ = ScreenId::CalibrateSpeed;  // at the checkpoint before
     std::uint32_t match_ = 0;                         // matches begun

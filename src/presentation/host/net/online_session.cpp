@@ -1,6 +1,7 @@
 #include "presentation/host/net/online_session.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "presentation/host/net/input_delay.h"
 
@@ -35,7 +36,8 @@ OnlineSession::OnlineSession(std::unique_ptr<NetLink> link, StartValues start, M
       clock_(clock),
       lockstep_(link_->role() == NetLink::Role::Host ? 1 : 2, static_cast<std::int64_t>(start.inputDelayMs) * Ms),
       lastSentNs_(clock.nowNs()),
-      lastHeardNs_(clock.nowNs()) {}
+      lastHeardNs_(clock.nowNs()),
+      startedNs_(clock.nowNs()) {}
 
 OnlineSession::~OnlineSession() = default;
 
@@ -156,6 +158,22 @@ void OnlineSession::otherLeft() {
     ending_ = Ending::OtherLeft;
     if (say) say("the other player left");
     link_->close(0);
+}
+
+void OnlineSession::waited(std::int64_t realNs) {
+    ++waits_;
+    waitedNs_ += realNs;
+}
+
+std::string OnlineSession::summary() const {
+    const double seconds = static_cast<double>(clock_.nowNs() - startedNs_) / 1e9;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "the online game took %.1f s: %.1f kB sent, %.1f kB received; it waited for the other side %lld "
+                  "times, %.2f s in all",
+                  seconds, static_cast<double>(link_->bytesSent()) / 1000, static_cast<double>(link_->bytesReceived()) / 1000,
+                  static_cast<long long>(waits_), static_cast<double>(waitedNs_) / 1e9);
+    return line;
 }
 
 void OnlineSession::finish(Ending how, std::int64_t modelNs) {

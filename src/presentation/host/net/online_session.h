@@ -77,9 +77,11 @@ public:
     // other side and closes the link. Nothing to say once the other left.
     void finish(Ending how, std::int64_t modelNs);
 
-    // For the note: bytes both ways.
-    std::uint64_t bytesSent() const { return link_->bytesSent(); }
-    std::uint64_t bytesReceived() const { return link_->bytesReceived(); }
+    // The game waited for the other side's keys (`realNs` on the real clock).
+    void waited(std::int64_t realNs);
+    // One line on what the online game cost: its length, the bytes both
+    // ways, the waits for the other side.
+    std::string summary() const;
 
 private:
     void onMessage(const Message& message);
@@ -98,6 +100,8 @@ private:
     std::int64_t lastSentNs_ = 0;   // on the real clock, for a keep-alive mark
     std::int64_t lastHeardNs_;      // the real clock when the other side last spoke
     int refusalsSaid_ = 0;
+    std::int64_t startedNs_;        // the real clock when the game began
+    std::int64_t waits_ = 0, waitedNs_ = 0;
     std::optional<std::int64_t> otherEndedAt_;
     std::map<DigestPoint, std::uint64_t> mine_, theirs_;
 };

@@ -46,14 +46,15 @@ TEST(Lockstep, BothGamesTakeTheSameKeysAtTheSamePointsInTheSameOrder) {
 
 TEST(Lockstep, AMarkCountsOnceEveryKeyItCoversIsHere) {
     Lockstep host(1, Delay), guest(2, Delay);
-    EXPECT_EQ(host.knownUpTo(), -1);
+    // Both games start at 0: no key can be due before the delay.
+    EXPECT_EQ(host.knownUpTo(), Delay - 1);
     TimedKey fire = guest.press("d", 50 * Ms);
     Mark mark = guest.localMark(60 * Ms);
     EXPECT_EQ(mark.upToNs, 80 * Ms - 1);  // a key pressed now would be due at 80 ms
     EXPECT_EQ(mark.keysSent, 1u);
     // The mark overtook its key on the way.
     host.take(mark);
-    EXPECT_EQ(host.knownUpTo(), -1);
+    EXPECT_EQ(host.knownUpTo(), Delay - 1);
     EXPECT_EQ(host.take(keysOf(2, 0, {fire})), "");
     EXPECT_EQ(host.knownUpTo(), 80 * Ms - 1);
     // An older mark arriving late changes nothing.
