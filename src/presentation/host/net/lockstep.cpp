@@ -21,6 +21,7 @@ TimedKey Lockstep::press(const std::string& key, std::int64_t modelNs) {
     std::int64_t at = std::max({modelNs + delayNs_, localUpTo_ + 1, passed_ + 1});
     if (!local_.empty()) at = std::max(at, local_.back().atNs);
     local_.push_back({at, key});
+    unacknowledged_.push_back(TimedKey{at, key});
     ++localPressed_;
     return TimedKey{at, key};
 }
@@ -30,7 +31,18 @@ Mark Lockstep::localMark(std::int64_t modelNs) {
     std::int64_t upTo = modelNs + delayNs_ - 1;
     if (!local_.empty()) upTo = std::max(upTo, local_.back().atNs);
     localUpTo_ = std::max(localUpTo_, upTo);
-    return Mark{localUpTo_, localPressed_};
+    Mark mark{localUpTo_, localPressed_, remoteReceived_, unacknowledgedFirst_, {}};
+    const std::size_t repeated = std::min(unacknowledged_.size(), MaxKeysAMessage);
+    mark.recent.assign(unacknowledged_.begin(), unacknowledged_.begin() + static_cast<std::ptrdiff_t>(repeated));
+    return mark;
+}
+
+std::string Lockstep::takeKey(const TimedKey& k) {
+    const std::int64_t last = remote_.empty() ? -1 : remote_.back().atNs;
+    if (k.atNs <= remoteUpTo_ || k.atNs < last) return "a key due at a point the other game had closed";
+    remote_.push_back({k.atNs, k.key});
+    ++remoteReceived_;
+    return {};
 }
 
 std::string Lockstep::take(const Keys& keys) {
@@ -38,24 +50,32 @@ std::string Lockstep::take(const Keys& keys) {
     if (keys.player != remotePlayer)
         return "keys of player " + std::to_string(keys.player) + " from the other game, which plays player " +
                std::to_string(remotePlayer);
-    if (keys.firstIndex != remoteReceived_)
+    if (keys.firstIndex > remoteReceived_)
         return "keys numbered from " + std::to_string(keys.firstIndex) + " where " + std::to_string(remoteReceived_) +
                " was next";
-    for (const TimedKey& k : keys.keys) {
-        const std::int64_t last = remote_.empty() ? -1 : remote_.back().atNs;
-        if (k.atNs <= remoteUpTo_ || k.atNs < last) return "a key due at a point the other game had closed";
-        remote_.push_back({k.atNs, k.key});
-        ++remoteReceived_;
-    }
+    // Some of them, or all, may have come with a mark already.
+    for (std::size_t i = remoteReceived_ - keys.firstIndex; i < keys.keys.size(); ++i)
+        if (std::string wrong = takeKey(keys.keys[i]); !wrong.empty()) return wrong;
     applyMarks();
     return {};
 }
 
-void Lockstep::take(const Mark& mark) {
-    if (mark.upToNs <= remoteUpTo_) return;  // an old one
-    waitingMarks_.push_back(mark);
-    if (waitingMarks_.size() > MostWaitingMarks) waitingMarks_.pop_front();
+std::string Lockstep::take(const Mark& mark) {
+    // The other game holds this one's keys up to keysReceived.
+    while (unacknowledgedFirst_ < mark.keysReceived && !unacknowledged_.empty()) {
+        unacknowledged_.pop_front();
+        ++unacknowledgedFirst_;
+    }
+    // Its repeated keys, where they follow on from those here.
+    if (mark.firstRecent <= remoteReceived_)
+        for (std::size_t i = remoteReceived_ - mark.firstRecent; i < mark.recent.size(); ++i)
+            if (std::string wrong = takeKey(mark.recent[i]); !wrong.empty()) return wrong;
+    if (mark.upToNs > remoteUpTo_) {
+        waitingMarks_.push_back(mark);
+        if (waitingMarks_.size() > MostWaitingMarks) waitingMarks_.pop_front();
+    }
     applyMarks();
+    return {};
 }
 
 void Lockstep::applyMarks() {

@@ -35,13 +35,16 @@ public:
     // What the other game sent. Empty when taken; otherwise why not (keys
     // out of their order, of the wrong player, or due where the other game
     // had said there would be none): then the games cannot stay in step.
+    // A mark's repeated keys are taken where they are new and follow on.
     std::string take(const Keys& keys);
-    void take(const Mark& mark);
+    std::string take(const Mark& mark);
     // The other game will send no more keys (it ended or left).
     void otherFinished();
 
     // The local mark, for the clock at `modelNs`: nothing more from this
-    // player up to the point before the earliest key it can still press.
+    // player up to the point before the earliest key it can still press;
+    // with how many of the other's keys this game holds, and the local keys
+    // the other has not said it holds.
     Mark localMark(std::int64_t modelNs);
     // The local keys pressed so far.
     std::uint32_t localKeysPressed() const { return localPressed_; }
@@ -64,10 +67,13 @@ private:
     };
 
     void applyMarks();
+    std::string takeKey(const TimedKey& key);
 
     int localPlayer_;
     std::int64_t delayNs_;
     std::deque<Pending> local_, remote_;
+    std::deque<TimedKey> unacknowledged_;  // local keys from number unacknowledgedFirst_ on
+    std::uint32_t unacknowledgedFirst_ = 0;
     std::uint32_t localPressed_ = 0;
     std::int64_t localUpTo_;          // the furthest this game has said
     std::int64_t passed_ = -1;        // the furthest point keys were taken at

@@ -141,22 +141,19 @@ void get(Reader& r, Refusal& m) {
     m.gameVersion = r.text(MaxVersionText);
 }
 
-void put(Writer& w, const Keys& m) {
-    w.u8(m.player);
-    w.u32(m.firstIndex);
-    w.u8(static_cast<std::uint8_t>(m.keys.size()));
-    for (const TimedKey& k : m.keys) {
+// A list of keys: its count, then each key's point, length and bytes.
+void putKeys(Writer& w, const std::vector<TimedKey>& keys) {
+    w.u8(static_cast<std::uint8_t>(keys.size()));
+    for (const TimedKey& k : keys) {
         w.i64(k.atNs);
         w.u8(static_cast<std::uint8_t>(k.key.size()));
         w.bytes.insert(w.bytes.end(), k.key.begin(), k.key.end());
     }
 }
-void get(Reader& r, Keys& m) {
-    m.player = r.u8();
-    if (m.player != 1 && m.player != 2) r.fail("a player other than 1 or 2");
-    m.firstIndex = r.u32();
+void getKeys(Reader& r, std::vector<TimedKey>& keys, std::size_t fewest) {
     std::size_t count = r.u8();
-    if (count == 0 || count > MaxKeysAMessage) r.fail("a key count other than 1 to 16");
+    if (count < fewest || count > MaxKeysAMessage)
+        r.fail("a key count other than " + std::to_string(fewest) + " to " + std::to_string(MaxKeysAMessage));
     for (std::size_t i = 0; i < count && i < MaxKeysAMessage; ++i) {
         TimedKey k;
         k.atNs = r.point();
@@ -164,19 +161,38 @@ void get(Reader& r, Keys& m) {
         if (size < 1 || size > 2) r.fail("a key of " + std::to_string(size) + " bytes");
         for (std::size_t b = 0; b < size && b < 2; ++b) k.key.push_back(static_cast<char>(r.u8()));
         if (size >= 1 && size <= 2 && k.key.size() == size && !isKeystroke(k.key)) r.fail("a key that is no keystroke");
-        if (!m.keys.empty() && k.atNs < m.keys.back().atNs) r.fail("keys at decreasing points");
-        m.keys.push_back(std::move(k));
+        if (!keys.empty() && k.atNs < keys.back().atNs) r.fail("keys at decreasing points");
+        keys.push_back(std::move(k));
     }
+}
+
+void put(Writer& w, const Keys& m) {
+    w.u8(m.player);
+    w.u32(m.firstIndex);
+    putKeys(w, m.keys);
+}
+void get(Reader& r, Keys& m) {
+    m.player = r.u8();
+    if (m.player != 1 && m.player != 2) r.fail("a player other than 1 or 2");
+    m.firstIndex = r.u32();
+    getKeys(r, m.keys, 1);
     if (static_cast<std::uint64_t>(m.firstIndex) + m.keys.size() > UINT32_MAX) r.fail("key numbers past 2^32");
 }
 
 void put(Writer& w, const Mark& m) {
     w.i64(m.upToNs);
     w.u32(m.keysSent);
+    w.u32(m.keysReceived);
+    w.u32(m.firstRecent);
+    putKeys(w, m.recent);
 }
 void get(Reader& r, Mark& m) {
     m.upToNs = r.point();
     m.keysSent = r.u32();
+    m.keysReceived = r.u32();
+    m.firstRecent = r.u32();
+    getKeys(r, m.recent, 0);
+    if (static_cast<std::uint64_t>(m.firstRecent) + m.recent.size() > m.keysSent) r.fail("keys past the keys it says were sent");
 }
 
 void put(Writer& w, const Digest& m) {

@@ -71,10 +71,17 @@ struct Keys {
 };
 
 // "Nothing more from me up to this point": the sender's keystrokes due at
-// or before `upToNs` are the first `keysSent` of its Keys.
+// or before `upToNs` are the first `keysSent` of its Keys. It also says how
+// many of the other's keys the sender holds, and repeats its own that the
+// other has not said it holds (the oldest 16 of them, numbered from
+// `firstRecent`): a mark goes every few milliseconds, so a key whose Keys
+// was lost on the way need not wait for ENet to send it again.
 struct Mark {
     std::int64_t upToNs = 0;
     std::uint32_t keysSent = 0;
+    std::uint32_t keysReceived = 0;
+    std::uint32_t firstRecent = 0;
+    std::vector<TimedKey> recent;  // 0..MaxKeysAMessage, ending at or before keysSent
 };
 
 // The game state's digest at a point both games pass: a round start

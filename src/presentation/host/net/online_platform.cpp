@@ -22,6 +22,8 @@ namespace {
 // waited on in slices of this many milliseconds.
 constexpr std::int64_t ServeIntervalNs = 1'000'000;
 constexpr int WaitSliceMs = 4;
+// A wait of the game goes in steps of this much model time.
+constexpr std::int64_t IdleStepNs = 2'000'000;
 // After a wait for the other side, a game paced by the real clock holds
 // this much longer: it waited because it ran ahead, to the very point the
 // other's last mark allowed, and would wait again for nearly every mark;
@@ -139,19 +141,20 @@ void OnlinePlatform::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
         // both games, whenever the keys were pressed.
         const std::int64_t target = std::min(untilNs, lockstep.nextDue());
         if (modelNs >= target) break;
-        // A step short enough that a key pressed during it is due after it.
-        const std::int64_t limit = std::min({target, lockstep.knownUpTo(), modelNs + lockstep.inputDelayNs() / 2});
-        if (limit > modelNs) {
-            // Keys pressed during the step count from its end, and the
-            // mark for its end goes out first.
-            modelNow_ = limit;
-            session_.flush(limit);
-            inInner([&] { inner_.idleUntil(modelNs, limit); });
-            session_.passed(modelNs);
-        } else {
-            std::int64_t next = modelNs + 1;
-            awaitKeysUpTo(next);
+        // A short step, taken once every key due in it is known: where it
+        // ends is then the same in both games and on every run, whenever the
+        // keys came.
+        std::int64_t limit = std::min(target, modelNs + IdleStepNs);
+        if (lockstep.knownUpTo() < limit) {
+            awaitKeysUpTo(limit);
+            continue;
         }
+        // Keys pressed during the step count from its end, and the mark for
+        // its end goes out first.
+        modelNow_ = limit;
+        session_.flush(limit);
+        inInner([&] { inner_.idleUntil(modelNs, limit); });
+        session_.passed(modelNs);
     }
     typeDueKeys(modelNs);
 }

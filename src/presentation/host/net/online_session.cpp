@@ -96,7 +96,8 @@ void OnlineSession::onMessage(const Message& message) {
         std::string wrong = lockstep_.take(*keys);
         if (!wrong.empty()) outOfStep("out of step: " + wrong);
     } else if (const auto* mark = std::get_if<Mark>(&message.body)) {
-        lockstep_.take(*mark);
+        std::string wrong = lockstep_.take(*mark);
+        if (!wrong.empty()) outOfStep("out of step: " + wrong);
     } else if (const auto* digest = std::get_if<Digest>(&message.body)) {
         DigestPoint point{digest->match, digest->round, digest->pass};
         theirs_[point] = digest->value;

@@ -52,16 +52,40 @@ TEST(Lockstep, AMarkCountsOnceEveryKeyItCoversIsHere) {
     Mark mark = guest.localMark(60 * Ms);
     EXPECT_EQ(mark.upToNs, 80 * Ms - 1);  // a key pressed now would be due at 80 ms
     EXPECT_EQ(mark.keysSent, 1u);
-    // The mark overtook its key on the way.
-    host.take(mark);
+    // The mark overtook its key on the way, and has not repeated it (as
+    // with more than 16 keys on their way: it repeats the oldest).
+    mark.recent.clear();
+    mark.firstRecent = 1;
+    EXPECT_EQ(host.take(mark), "");
     EXPECT_EQ(host.knownUpTo(), Delay - 1);
     EXPECT_EQ(host.take(keysOf(2, 0, {fire})), "");
     EXPECT_EQ(host.knownUpTo(), 80 * Ms - 1);
     // An older mark arriving late changes nothing.
-    host.take(Mark{10 * Ms, 0});
+    host.take(Mark{10 * Ms, 0, 0, 0, {}});
     EXPECT_EQ(host.knownUpTo(), 80 * Ms - 1);
     host.otherFinished();
     EXPECT_EQ(host.knownUpTo(), Lockstep::Never);
+}
+
+TEST(Lockstep, AMarkBringsTheKeysWhoseMessageWasLost) {
+    Lockstep host(1, Delay), guest(2, Delay);
+    guest.press("d", 10 * Ms);
+    guest.press(KeyUp, 12 * Ms);
+    // The Keys message is lost; the mark repeats both keys.
+    Mark mark = guest.localMark(15 * Ms);
+    EXPECT_EQ(mark.firstRecent, 0u);
+    EXPECT_EQ(mark.recent.size(), 2u);
+    EXPECT_EQ(host.take(mark), "");
+    EXPECT_EQ(host.knownUpTo(), 35 * Ms - 1);
+    EXPECT_EQ(host.takeDue(40 * Ms), (std::vector<std::string>{"d", KeyUp}));
+    // The Keys message coming late after all changes nothing.
+    EXPECT_EQ(host.take(keysOf(2, 0, {{30 * Ms, "d"}})), "");
+    EXPECT_EQ(host.take(keysOf(2, 0, {{30 * Ms, "d"}, {32 * Ms, KeyUp}})), "");
+    EXPECT_EQ(host.nextDue(), Lockstep::Never);
+    // The host's mark says it holds both: the guest repeats them no more.
+    EXPECT_EQ(guest.take(host.localMark(20 * Ms)), "");
+    EXPECT_TRUE(guest.localMark(25 * Ms).recent.empty());
+    EXPECT_EQ(guest.localMark(25 * Ms).firstRecent, 2u);
 }
 
 TEST(Lockstep, AKeyIsNeverDueWhereItsGameHasSaidThereIsNone) {
@@ -80,7 +104,7 @@ TEST(Lockstep, RefusesKeysTheOtherGameCannotHaveSent) {
     Lockstep host(1, Delay);
     EXPECT_EQ(host.take(keysOf(1, 0, {{30 * Ms, "d"}})), "keys of player 1 from the other game, which plays player 2");
     EXPECT_EQ(host.take(keysOf(2, 3, {{30 * Ms, "d"}})), "keys numbered from 3 where 0 was next");
-    host.take(Mark{40 * Ms, 0});
+    host.take(Mark{40 * Ms, 0, 0, 0, {}});
     EXPECT_EQ(host.take(keysOf(2, 0, {{40 * Ms, "d"}})), "a key due at a point the other game had closed");
 }
 

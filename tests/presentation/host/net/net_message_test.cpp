@@ -30,9 +30,13 @@ TEST(NetMessage, WorkedExamplesByteForByte) {
                                   32)));
     Hello hello{1, "1.0.0", 0};
     EXPECT_EQ(encode(Message{1, hello}), bytesOf(std::string("\x01\x01\x00\x00\x00\x01\x00\x05" "1.0.0" "\x00\x00", 15)));
-    Mark mark{36'000'000, 2};
+    // Nothing more up to 36 ms, 2 keys sent, 1 of the other's held; key 1
+    // (the d) repeated, key 0 being acknowledged.
+    Mark mark{36'000'000, 2, 1, 1, {{20'000'000, "d"}}};
     EXPECT_EQ(encode(Message{1, mark}),
-              bytesOf(std::string("\x07\x01\x00\x00\x00\x00\x51\x25\x02\x00\x00\x00\x00\x02\x00\x00\x00", 17)));
+              bytesOf(std::string("\x07\x01\x00\x00\x00\x00\x51\x25\x02\x00\x00\x00\x00\x02\x00\x00\x00"
+                                  "\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x2d\x31\x01\x00\x00\x00\x00\x01\x64",
+                                  36)));
 }
 
 TEST(NetMessage, EveryMessageComesBackAsItWent) {
@@ -43,7 +47,8 @@ TEST(NetMessage, EveryMessageComesBackAsItWent) {
         Start{1, "1.0.0", 43200.5, 20},
         Refusal{2, "1.1.0"},
         Keys{2, 9, {{1'500'000'000, "\r"}, {1'500'000'000, "y"}}},
-        Mark{LatestModelNs, 4'000'000'000u},
+        Mark{LatestModelNs, 4'000'000'000u, 7, 3'999'999'998u, {{5, "w"}, {6, "s"}}},
+        Mark{0, 0, 0, 0, {}},
         Digest{3, 7, 123456, 0x0123456789abcdefULL},
         Bye{ByeReason::Ended, 90'000'000'000},
     };
@@ -68,7 +73,8 @@ TEST(NetMessage, RefusesWhatNoGameSends) {
     badKey.back() = 0;  // "\0\0" is no keystroke
     Bytes longKey = keys;
     longKey[19] = 3;
-    Bytes negative = packetOf(Mark{5, 0});
+    Bytes negative = packetOf(Mark{5, 0, 0, 0, {}});
+    Bytes pastSent = packetOf(Mark{5, 1, 0, 1, {{5, "d"}}});
     negative[12] = 0x80;  // the point's sign bit
     Bytes start = packetOf(Start{1, "1.0.0", 86400.0, 20});
     Bytes zeroDelay = packetOf(Start{1, "1.0.0", 10.0, 0});
@@ -99,6 +105,7 @@ TEST(NetMessage, RefusesWhatNoGameSends) {
         {"a key of 3 bytes", longKey, "Keys message with a key of 3 bytes"},
         {"keys going back", decreasing, "Keys message with keys at decreasing points"},
         {"a negative point", negative, "Mark message with a model-clock point out of range"},
+        {"repeated keys not sent", pastSent, "Mark message with keys past the keys it says were sent"},
         {"midnight", start, "Start message with a time of day out of range"},
         {"no delay", zeroDelay, "Start message with an input delay out of range"},
         {"a bell in a version", unprintable, "Hello message with a text that is not printable ASCII"},
@@ -113,13 +120,13 @@ TEST(NetMessage, RefusesWhatNoGameSends) {
 
 TEST(NetMessage, APacketComesInOnceOnly) {
     SequenceCheck order;
-    const Message second{2, Mark{10, 0}};
+    const Message second{2, Mark{10, 0, 0, 0, {}}};
     EXPECT_EQ(order.accept(second), "");
     EXPECT_EQ(order.accept(second), "replayed or old Mark message (number 2, after 2)");
-    EXPECT_EQ(order.accept(Message{1, Mark{5, 0}}), "replayed or old Mark message (number 1, after 2)");
+    EXPECT_EQ(order.accept(Message{1, Mark{5, 0, 0, 0, {}}}), "replayed or old Mark message (number 1, after 2)");
     // Each type counts on its own.
     EXPECT_EQ(order.accept(Message{1, Digest{}}), "");
-    EXPECT_EQ(order.accept(Message{3, Mark{20, 0}}), "");
+    EXPECT_EQ(order.accept(Message{3, Mark{20, 0, 0, 0, {}}}), "");
 }
 
 }  // namespace
