@@ -152,8 +152,10 @@ private:
 
     bool pictureChanged() const {
         const std::vector<std::uint8_t>& pixels = screenPixels();
+        // Before the first screen mode (an online game's wait for the other
+        // player) there are no pixels to compare.
         return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
+               (!pixels.empty() && std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0);
     }
 
     // After a window event the whole picture goes out again; otherwise the
