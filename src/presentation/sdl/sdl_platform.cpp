@@ -46,8 +46,9 @@ double localSecondsSinceMidnight() {
 // sleeps. The picture goes out at the display's rate, the newest one always.
 class SdlPlatform : public Platform, private PacedHost {
 public:
-    explicit SdlPlatform(std::unique_ptr<GameWindow> window)
+    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys)
         : window_(std::move(window)),
+          gamepads_(std::move(padKeys)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           pacer_(steadyClock(), this),
           shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
@@ -211,7 +212,7 @@ std::string missingDisplay() {
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform() {
+std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys) {
     std::string missing = missingDisplay();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: no display to open the window on (%s)\n", missing.c_str());
@@ -225,7 +226,7 @@ std::unique_ptr<Platform> createSdlPlatform() {
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys));
     host->startClock();
     return host;
 }

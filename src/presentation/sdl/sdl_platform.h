@@ -3,12 +3,13 @@
 // the real clock.
 #include <memory>
 
+#include "presentation/host/pad_keymap.h"
 #include "presentation/host/platform.h"
 
 namespace shootz {
 
 // Opens the window and the audio output. Without a display prints one line
-// on stderr and returns null.
-std::unique_ptr<Platform> createSdlPlatform();
+// on stderr and returns null. The game pads type what `padKeys` says.
+std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys);
 
 }  // namespace shootz
