@@ -13,7 +13,7 @@
 
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
-#include "presentation/screen.h"
+#include "presentation/host/shown_picture.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/sdl/sdl_keys.h"
@@ -51,8 +51,7 @@ public:
           gamepads_(std::move(padKeys)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           pacer_(steadyClock(), this),
-          shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
-          shownSize_(GameWindow::FirstPicture) {
+          shown_(GameWindow::FirstPicture) {
         SDL_StartTextInput();
     }
 
@@ -95,7 +94,7 @@ private:
             nextEventsNs_ = realNs + EventIntervalNs;
         }
         if (realNs >= nextPictureNs_) {
-            if (redraw_ || pictureChanged()) {
+            if (redraw_ || !shown_.isLatest()) {
                 present();
                 nextPictureNs_ = realNs + frameNs_;
             } else {
@@ -139,33 +138,13 @@ private:
         return typed;
     }
 
-    PixelSize screenSize() const {
-        if (screenPixels().empty()) return {};
-        const ModeGeometry& g = currentGeometry();
-        return {g.width, g.height};
-    }
-
-    bool pictureChanged() const {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
-    }
-
     // After a window event the whole picture goes out again; otherwise the
     // window is told which rows differ from what it shows.
     void present() {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        PixelSize size = screenSize();
-        bool changesOnly = !redraw_ && size == shownSize_ && pixels.size() == shown_.size() && size.width > 0;
-        if (changesOnly) {
-            const auto width = static_cast<std::size_t>(size.width);
-            changedRows_.assign(static_cast<std::size_t>(size.height), false);
-            for (std::size_t y = 0; y < changedRows_.size(); ++y)
-                changedRows_[y] = std::memcmp(pixels.data() + y * width, shown_.data() + y * width, width) != 0;
-        }
-        shown_ = pixels;
-        shownSize_ = size;
-        window_->present(shown_, shownSize_, changesOnly ? &changedRows_ : nullptr);
+        bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
+        if (changesOnly) shown_.findChangedRows(changedRows_);
+        shown_.takeScreen();
+        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedRows_ : nullptr);
         redraw_ = false;
     }
 
@@ -178,9 +157,8 @@ private:
     std::int64_t nextEventsNs_ = 0;
     std::int64_t nextPictureNs_ = 0;
     bool redraw_ = false;
-    std::vector<std::uint8_t> shown_;  // what the window shows
-    std::vector<bool> changedRows_;    // rows of the next picture that differ from it
-    PixelSize shownSize_;
+    ShownPicture shown_;             // what the window shows
+    std::vector<bool> changedRows_;  // rows of the next picture that differ from it
 };
 
 // Why there is no display to show the window on, or empty when there is one.
