@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "flow/driver.h"
+#include "flow/pad_keys.h"
 #include "presentation/errors.h"
 #include "presentation/sound_queue.h"
 #include "presentation/sdl/sdl_platform.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    auto host = shootz::createSdlPlatform();
+    auto host = shootz::createSdlPlatform(shootz::gamePadKeystrokes);
     if (!host) return 1;
     shootz::installPlatform(host.get());
     shootz::keepSoundLog(false);

@@ -10,7 +10,7 @@
 #include "flow/tournament_win.h"
 #include "play/hit.h"
 #include "play/main_loop.h"
-#include "presentation/host/platform.h"
+#include "presentation/system.h"
 
 namespace shootz {
 
@@ -62,7 +62,7 @@ void runGame() {
         // Every screen entered is a checkpoint, and so is every main-loop
         // pass: between two passes the test runner may look and type.
         running = next.id;
-        platform().checkpoint();
+        checkpoint();
         next = runScreen(next);
     }
 }

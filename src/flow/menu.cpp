@@ -2,7 +2,6 @@
 
 #include "play/counters.h"
 #include "play/records.h"
-#include "presentation/host/platform.h"
 #include "presentation/presentation.h"
 
 namespace shootz {
@@ -20,7 +19,7 @@ bool passUnderWay = false;
 // Between two passes the test runner may look and type; then the pass is counted.
 void passBegins() {
     passUnderWay = false;
-    platform().checkpoint();
+    checkpoint();
     ++playCounters.menuPasses;
     passUnderWay = true;
 }

@@ -3,7 +3,6 @@
 #include "play/random_draws.h"
 #include "play/records.h"
 #include "play/sprites.h"
-#include "presentation/pacing.h"
 #include "presentation/presentation.h"
 
 namespace shootz {
@@ -46,7 +45,7 @@ void spinningFan() {
     tournamentWin.spinDelay = 0;
     do {
         tournamentWin.spinDelay += 1;
-        chargeDelayPass();
+        delayPass();
         if (tournamentWin.spinDelay > DelayPassesPerPicture) {
             tournamentWin.spinDelay = 0;
             drawSpinSprite(SpinX, SpinY, tournamentWin.spinStep);

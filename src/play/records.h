@@ -14,7 +14,7 @@ enum class GameMode { Unset, Tournament, Match };
 
 struct GameSettings {
     float frameDivisor = 0;     // main-loop passes per movement step
-    float soundMuted = 0;       // 1: every tune and tone is skipped
+    float soundMuted = 0;       // 0, or 1: every tune and tone is skipped; a number, as the game tests and sets it
     GameMode gameMode = GameMode::Unset;
     std::int16_t roundsToWin = 0;
     float matchBackground = 0;  // stage scenery of a two-player match, 1..5

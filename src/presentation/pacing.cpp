@@ -26,8 +26,6 @@ void chargeTime(std::int64_t nanoseconds) {
     platform().clockAdvanced(modelNs);
 }
 
-void chargeDelayPass() { chargeTime(cost::DelayPass); }
-
 std::int64_t modelNanoseconds() { return modelNs; }
 
 void idleUntil(std::int64_t untilNs) {

@@ -29,9 +29,6 @@ void finishOperation();
 // Adds reference time directly (nanoseconds) and lets the host catch up.
 void chargeTime(std::int64_t nanoseconds);
 
-// One pass of a bare delay loop of the game's own (no operation in it).
-void chargeDelayPass();
-
 // The model clock, nanoseconds since program start.
 std::int64_t modelNanoseconds();
 

@@ -13,6 +13,7 @@
 
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
+#include "presentation/host/shown_picture.h"
 #include "presentation/screen.h"
 #include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sdl/sdl_audio.h"
@@ -47,12 +48,12 @@ double localSecondsSinceMidnight() {
 // sleeps. The picture goes out at the display's rate, the newest one always.
 class SdlPlatform : public Platform, private PacedHost {
 public:
-    explicit SdlPlatform(std::unique_ptr<GameWindow> window)
+    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys)
         : window_(std::move(window)),
+          gamepads_(std::move(padKeys)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           pacer_(steadyClock(), this),
-          shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
-          shownSize_(GameWindow::FirstPicture) {
+          shown_(GameWindow::FirstPicture) {
         SDL_StartTextInput();
     }
 
@@ -95,7 +96,7 @@ private:
             nextEventsNs_ = realNs + EventIntervalNs;
         }
         if (realNs >= nextPictureNs_) {
-            if (redraw_ || pictureChanged()) {
+            if (redraw_ || !shown_.isLatest()) {
                 present();
                 nextPictureNs_ = realNs + frameNs_;
             } else {
@@ -139,33 +140,13 @@ private:
         return typed;
     }
 
-    PixelSize screenSize() const {
-        if (screenPixels().empty()) return {};
-        const ModeGeometry& g = currentGeometry();
-        return {g.width, g.height};
-    }
-
-    bool pictureChanged() const {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
-    }
-
     // After a window event the whole picture goes out again; otherwise the
     // window is told which rows differ from what it shows.
     void present() {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        PixelSize size = screenSize();
-        bool changesOnly = !redraw_ && size == shownSize_ && pixels.size() == shown_.size() && size.width > 0;
-        if (changesOnly) {
-            const auto width = static_cast<std::size_t>(size.width);
-            changedRows_.assign(static_cast<std::size_t>(size.height), false);
-            for (std::size_t y = 0; y < changedRows_.size(); ++y)
-                changedRows_[y] = std::memcmp(pixels.data() + y * width, shown_.data() + y * width, width) != 0;
-        }
-        shown_ = pixels;
-        shownSize_ = size;
-        window_->present(shown_, shownSize_, changesOnly ? &changedRows_ : nullptr);
+        bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
+        if (changesOnly) shown_.findChangedRows(changedRows_);
+        shown_.takeScreen();
+        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedRows_ : nullptr);
         redraw_ = false;
     }
 
@@ -178,9 +159,8 @@ private:
     std::int64_t nextEventsNs_ = 0;
     std::int64_t nextPictureNs_ = 0;
     bool redraw_ = false;
-    std::vector<std::uint8_t> shown_;  // what the window shows
-    std::vector<bool> changedRows_;    // rows of the next picture that differ from it
-    PixelSize shownSize_;
+    ShownPicture shown_;             // what the window shows
+    std::vector<bool> changedRows_;  // rows of the next picture that differ from it
 };
 
 // Text from the environment, or SDL's words about it, fit for a one-line
@@ -237,7 +217,7 @@ std::string noWindowBecause() {
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform() {
+std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys) {
     std::string missing = noWindowBecause();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
@@ -251,7 +231,7 @@ std::unique_ptr<Platform> createSdlPlatform() {
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys));
     host->startClock();
     return host;
 }

@@ -93,6 +93,10 @@ TEST(PictureFit, SixBitLevelsRoundToEightBits) {
     EXPECT_EQ(argb[6], 0xFFAA5500u);   // brown
     EXPECT_EQ(argb[15], 0xFFFFFFFFu);  // white
     EXPECT_EQ(argb[255], 0xFF000000u);
+    // The browser's canvas: bytes R, G, B, A in memory.
+    auto canvas = canvasPalette(DefaultPalette);
+    EXPECT_EQ(canvas[6], 0xFF0055AAu);
+    EXPECT_EQ(canvas[15], 0xFFFFFFFFu);
 }
 
 SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
