@@ -19,7 +19,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/state_json.h"
+#include "state/state_json.h"
 #include "flow/driver.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
@@ -61,7 +61,7 @@ const char* handOver(std::string text) {
 extern "C" {
 
 // The game's records and counters, as the headless runner's `state`.
-EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::tools::gameStateJson().dump()); }
+EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::gameStateJson().dump()); }
 
 // What the page shows about the run.
 EMSCRIPTEN_KEEPALIVE const char* shootz_status() {

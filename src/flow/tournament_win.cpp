@@ -8,8 +8,6 @@
 
 namespace shootz {
 
-TournamentWinState tournamentWin;
-
 namespace {
 
 constexpr int Rays = 500;

@@ -14,6 +14,7 @@
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/host/realtime_pacer.h"
+#include "state/game_state.h"
 
 namespace shootz::tools {
 
@@ -255,7 +256,7 @@ void GameScript::finishAfterEnd() {
 int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
-    resetPresentation();
+    resetGameState();
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();

@@ -20,6 +20,7 @@
 #include "presentation/headless/headless_platform.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
 
     HeadlessPlatform host;
     installPlatform(&host);
-    resetPresentation();
+    resetGameState();
     const ScriptLine* current = nullptr;
     // A readLine with nothing left to read would wait for ever.
     host.onCheckpoint = [&current] {

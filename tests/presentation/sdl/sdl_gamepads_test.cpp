@@ -23,6 +23,7 @@
 #include "presentation/presentation.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/text.h"
+#include "state/game_state.h"
 
 namespace shootz {
 namespace {
@@ -289,11 +290,7 @@ protected:
 
     void SetUp() override {
         installPlatform(&host);
-        resetPresentation();
         resetGameState();
-        calibrationCount = 0;
-        playCounters = PlayCounters{};
-        clearTypeAhead();
         pads = std::make_unique<SdlGamepads>([] { return modelNanoseconds(); });
         if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in; these tests need none";
         box = std::make_unique<VirtualPadBox>(*pads);
