@@ -15,6 +15,7 @@
 #include "presentation/presentation.h"
 #include "presentation/host/realtime_pacer.h"
 #include "state/game_state.h"
+#include "state/state_digest.h"
 
 namespace shootz::tools {
 
@@ -90,7 +91,7 @@ void checkLine(const ScriptLine& line) {
             return;
         if (timeArgument(line, 0) < 1) throw ScriptError{line.number, "every needs a time of 1 ms or more"};
         checkKeys(line, 1);
-    } else if (c == "measure") {
+    } else if (c == "measure" || c == "digest") {
         expectArguments(line, 1);
         wordArgument(line, 0);
     } else {
@@ -185,6 +186,9 @@ void GameScript::executeCommand(const ScriptLine& line) {
         everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
+    } else if (c == "digest") {
+        std::printf("digest %s %s\n", wordArgument(line, 0).c_str(), digestLine(digestState(takeGameState())).c_str());
+        std::fflush(stdout);
     }
 }
 
