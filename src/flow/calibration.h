@@ -7,9 +7,9 @@ namespace shootz {
 // state (state/game_state.h).
 extern float& calibrationCount;
 
-// Start-up: resets the game, opens the game screen and counts for one second
-// how often the machine runs a small loop; half the count becomes the frame
-// divisor. Esc during the second ends the program.
+// Start-up: resets the game's records, opens the game screen and counts for
+// one second how often the machine runs a small loop; half the count becomes
+// the frame divisor. Esc during the second ends the program.
 Screen calibrateSpeed();
 
 }  // namespace shootz
