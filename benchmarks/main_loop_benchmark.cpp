@@ -12,6 +12,7 @@
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ using namespace shootz;
 // answered with Enter. Nobody fires in a two-player match, so the round runs
 // on as long as the benchmark wants.
 void startRoundOnStage(GameMode mode, float stage) {
-    resetPresentation();
     resetGameState();
     setScreenMode(ScreenMode::MODE_320X200_256);
     seedRandom(1000);

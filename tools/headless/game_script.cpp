@@ -15,6 +15,8 @@
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/host/realtime_pacer.h"
+#include "state/game_state.h"
+#include "state/state_digest.h"
 
 namespace shootz::tools {
 
@@ -90,7 +92,7 @@ void checkLine(const ScriptLine& line) {
             return;
         if (timeArgument(line, 0) < 1) throw ScriptError{line.number, "every needs a time of 1 ms or more"};
         checkKeys(line, 1);
-    } else if (c == "measure") {
+    } else if (c == "measure" || c == "digest") {
         expectArguments(line, 1);
         wordArgument(line, 0);
     } else {
@@ -185,6 +187,9 @@ void GameScript::executeCommand(const ScriptLine& line) {
         everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
+    } else if (c == "digest") {
+        std::printf("digest %s %s\n", wordArgument(line, 0).c_str(), digestLine(digestState(takeGameState())).c_str());
+        std::fflush(stdout);
     }
 }
 
@@ -256,7 +261,7 @@ void GameScript::finishAfterEnd() {
 int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
-    resetPresentation();
+    resetGameState();
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
