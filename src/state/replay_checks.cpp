@@ -16,7 +16,11 @@ GameChecks replayChecks() {
     GameChecks checks;
     checks.roundBeginning = [previous] {
         const ScreenId now = flow.screen.id;
-        const bool begins = now == ScreenId::StartRound && *previous != ScreenId::StartRound;
+        // A round's start whose score already won the match only hands over
+        // to the match's end.
+        const bool decided = round.shooters[PlayerOne].score == settings.roundsToWin ||
+                             round.shooters[PlayerTwo].score == settings.roundsToWin;
+        const bool begins = now == ScreenId::StartRound && *previous != ScreenId::StartRound && !decided;
         *previous = now;
         return begins ? static_cast<int>(match.roundNumber) : 0;
     };

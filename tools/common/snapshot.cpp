@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/whole_file.h"
+#include "presentation/host/whole_file.h"
 #include "presentation/screen.h"
 #include "presentation/sound.h"
 

@@ -55,7 +55,9 @@ void InputJournal::checkFull() {
     if (onMilestone) onMilestone();
 }
 
-void InputJournal::start() {
+void InputJournal::begin() {
+    if (begun_) return;
+    begun_ = true;
     for (const std::string& key : presentation.typeAhead) {
         ReplayRecord r = record(Kind::Key, 0);
         r.key = key;
@@ -65,6 +67,7 @@ void InputJournal::start() {
 
 template <class Run>
 void InputJournal::hostCall(std::int64_t naturalNs, Run run) {
+    begin();
     const std::int64_t call = ++calls_;
     const std::size_t keysBefore = keystrokesWaiting();
     // What this call puts in comes before the records of any call made
@@ -117,6 +120,7 @@ void InputJournal::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
 }
 
 void InputJournal::checkpoint() {
+    begin();
     const int round = checks_.roundBeginning ? checks_.roundBeginning() : 0;
     if (round > 0) {
         if (round == 1) ++match_;
@@ -131,6 +135,7 @@ void InputJournal::checkpoint() {
 }
 
 double InputJournal::secondsSinceMidnight(std::int64_t modelNs) {
+    begin();
     ReplayRecord r = record(Kind::Time, ++calls_);
     r.seconds = inner_.secondsSinceMidnight(modelNs);
     add(r);
@@ -138,6 +143,7 @@ double InputJournal::secondsSinceMidnight(std::int64_t modelNs) {
 }
 
 SoundDevice* InputJournal::soundDevice() {
+    begin();
     const std::int64_t call = ++calls_;
     output_.inner = inner_.soundDevice();
     const bool on = output_.inner != nullptr;
@@ -176,6 +182,7 @@ std::int64_t InputJournal::Output::nanosecondsUntilTick(std::int64_t tick) {
 }
 
 void InputJournal::shutdown() {
+    begin();
     ReplayRecord r = record(Kind::End, ++calls_);
     r.digest = checks_.stateDigest();
     add(r);
@@ -185,6 +192,7 @@ void InputJournal::shutdown() {
 }
 
 std::string InputJournal::text() {
+    begin();
     if (full_) return stopped_;
     if (ended_) return text_;
     ReplayRecord r = record(Kind::Stop, calls_);

@@ -26,10 +26,6 @@ public:
     // `host`: window, headless or browser.
     InputJournal(Platform& inner, GameChecks checks, const std::string& host);
 
-    // The game starts: keystrokes already waiting were typed before its
-    // first call (call 0).
-    void start();
-
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     double secondsSinceMidnight(std::int64_t modelNs) override;
@@ -72,6 +68,8 @@ private:
     template <class Run>
     void hostCall(std::int64_t naturalNs, Run run);
     void afterCall(std::int64_t call, std::int64_t naturalNs, std::size_t keysBefore, std::size_t at, bool quit);
+    // Keystrokes waiting before the game's first call were typed at call 0.
+    void begin();
     void add(const ReplayRecord& record);
     void insert(std::size_t at, const std::string& lines, std::size_t count);
     void checkFull();
@@ -83,6 +81,7 @@ private:
     std::string text_;        // the header and every record so far
     std::size_t lines_ = 1;
     std::int64_t calls_ = 0;  // calls into the host so far
+    bool begun_ = false;
     int depth_ = 0;           // calls under way (the host may end the program inside one)
     bool soundOn_ = false;
     std::int64_t tickOffset_ = 0;  // the output's clock against the model's, at its latest answer

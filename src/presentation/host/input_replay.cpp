@@ -39,7 +39,11 @@ std::int64_t expectedWait(std::int64_t tick, std::int64_t offset) {
 }  // namespace
 
 InputReplay::InputReplay(Platform& inner, GameChecks checks, Replay replay, std::string file)
-    : inner_(inner), checks_(std::move(checks)), replay_(std::move(replay)), file_(std::move(file)) {}
+    : inner_(inner), checks_(std::move(checks)), file_(std::move(file)) {
+    // The rounds are met in their order: a game that went another way is
+    // told at the next round's start, by its digest.
+    for (ReplayRecord& r : replay.records) (r.kind == Kind::Round ? rounds_ : records_).push_back(std::move(r));
+}
 
 std::string InputReplay::where() const {
     if (match_ == 0) return "before the first round";
@@ -54,7 +58,7 @@ void InputReplay::outOfStep(int line, const std::string& what) const {
 // last one's once all are taken.
 const ReplayRecord* InputReplay::take(std::int64_t call, Kind kind) {
     if (over()) return nullptr;
-    const ReplayRecord& next = replay_.records[next_];
+    const ReplayRecord& next = records_[next_];
     if (next.call != call || next.kind != kind) return nullptr;
     ++next_;
     return &next;
@@ -62,8 +66,8 @@ const ReplayRecord* InputReplay::take(std::int64_t call, Kind kind) {
 
 const ReplayRecord& InputReplay::expect(std::int64_t call, Kind kind, const char* what) {
     if (const ReplayRecord* r = take(call, kind)) return *r;
-    if (over()) outOfStep(replay_.records.back().line, std::string("the game goes on to ") + what + " after the replay's end");
-    const ReplayRecord& next = replay_.records[next_];
+    if (over()) outOfStep(records_.back().line, std::string("the game goes on to ") + what + " after the replay's end");
+    const ReplayRecord& next = records_[next_];
     if (next.call == call)
         outOfStep(next.line, std::string("the game asks for ") + what + " where the replay has " + recordName(next.kind));
     outOfStep(next.line, std::string("the game asks for ") + what + " where the replay has nothing");
@@ -83,7 +87,7 @@ void InputReplay::answered(std::int64_t call) {
 
 void InputReplay::checkLeftBehind(std::int64_t call) {
     if (over()) return;
-    const ReplayRecord& next = replay_.records[next_];
+    const ReplayRecord& next = records_[next_];
     if (next.call <= call)
         outOfStep(next.line, std::string("the replay has ") + recordName(next.kind) + " where the game has none");
 }
@@ -157,20 +161,20 @@ void InputReplay::checkpoint() {
     const int round = checks_.roundBeginning ? checks_.roundBeginning() : 0;
     const std::int64_t call = beginCall();
     const std::size_t keysBefore = keystrokesWaiting();
-    const ReplayRecord* mark = take(call, Kind::Round);
     if (round > 0) {
         if (round == 1) ++match_;
         round_ = round;
-        if (!mark) {
-            const int line = over() ? replay_.records.back().line : replay_.records[next_].line;
+        if (nextRound_ >= rounds_.size()) {
+            const int line = over() ? records_.back().line : records_[next_].line;
             outOfStep(line, "a round begins where the replay has none");
         }
-        if (mark->value != match_ || mark->round != round)
-            outOfStep(mark->line, "the replay's round " + std::to_string(mark->round) + " of match " +
-                                      std::to_string(mark->value) + " begins here");
-        checkDigest(*mark, "");
-    } else if (mark) {
-        outOfStep(mark->line, "the replay has a round beginning where the game has none");
+        const ReplayRecord& mark = rounds_[nextRound_++];
+        if (checks_.stateDigest && checks_.stateDigest() != mark.digest) outOfStep(mark.line, "the digest differs");
+        if (mark.value != match_ || mark.round != round || mark.call != call || mark.ns != modelNanoseconds())
+            outOfStep(mark.line, "the replay's round " + std::to_string(mark.round) + " of match " +
+                                     std::to_string(mark.value) + " began at call " + std::to_string(mark.call) +
+                                     ", " + std::to_string(mark.ns) + " ns, this one at call " + std::to_string(call) +
+                                     ", " + std::to_string(modelNanoseconds()) + " ns");
     }
     inner_.checkpoint();
     finishCall(call, keysBefore);

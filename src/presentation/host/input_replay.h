@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "presentation/host/game_checks.h"
 #include "presentation/host/platform.h"
@@ -44,8 +45,7 @@ public:
     SoundDevice* soundDevice() override;
 
     // The replay has played to its end or stop record.
-    bool over() const { return next_ >= replay_.records.size(); }
-    const Replay& replay() const { return replay_; }
+    bool over() const { return next_ >= records_.size(); }
 
     // The output's clock as the game sees it now: the sound tick the host's
     // own output follows while it plays a replay.
@@ -82,10 +82,12 @@ private:
 
     Platform& inner_;
     GameChecks checks_;
-    Replay replay_;
     std::string file_;
     Output output_{*this};
+    std::vector<ReplayRecord> records_;  // every record but the rounds', in order
+    std::vector<ReplayRecord> rounds_;   // the rounds' starts, in order
     std::size_t next_ = 0;
+    std::size_t nextRound_ = 0;
     std::int64_t calls_ = 0;
     bool stopDue_ = false;
     bool soundOn_ = false;

@@ -257,36 +257,61 @@ std::string replayErrorReport(const std::string& file, const ReplayError& error)
     return file + (error.line > 0 ? ":" + std::to_string(error.line) : std::string()) + ": " + error.what();
 }
 
-Replay readReplayText(std::string_view text) {
-    if (text.size() > LargestReplayBytes) throw ReplayError(0, "larger than 32 MiB: no replay of this game");
-    Reader reader;
-    int number = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        ++number;
-        if (static_cast<std::size_t>(number) > LongestReplayLines)
-            throw ReplayError(number, "more than 1000000 lines: no replay of this game");
-        std::size_t end = text.find('\n', at);
-        const bool cut = end == std::string_view::npos;
-        std::string_view line = text.substr(at, cut ? std::string_view::npos : end - at);
-        if (line.size() > LongestReplayLine) throw ReplayError(number, "a line longer than 200 bytes");
-        for (unsigned char c : line) {
-            if (c < 0x20 || c > 0x7E) {
-                char shown[8];
-                std::snprintf(shown, sizeof shown, "0x%02x", c);
-                throw ReplayError(number, std::string("byte ") + shown + " is not text of a replay");
+namespace {
+
+// Lines as they come, in pieces of any size: only the line being read is
+// held besides the records, so no input takes more than a replay may.
+class LineFeed {
+public:
+    void feed(std::string_view piece) {
+        bytes_ += piece.size();
+        if (bytes_ > LargestReplayBytes) throw ReplayError(number_ + 1, "the replay goes on past 32 MiB: no replay of this game");
+        for (char c : piece) {
+            if (c == '\n') {
+                line();
+                partial_.clear();
+                continue;
             }
+            auto code = static_cast<unsigned char>(c);
+            if (code < 0x20 || code > 0x7E) {
+                char shown[8];
+                std::snprintf(shown, sizeof shown, "0x%02x", code);
+                throw ReplayError(number_ + 1, std::string("byte ") + shown + " is not text of a replay");
+            }
+            if (partial_.size() == LongestReplayLine) throw ReplayError(number_ + 1, "a line longer than 200 bytes");
+            partial_ += c;
         }
-        if (cut) throw ReplayError(number, "the line is cut short: the file ends within it");
-        if (number == 1)
-            reader.header(line);
-        else if (!line.starts_with('#'))
-            reader.record(number, line);
-        at = end + 1;
     }
-    if (number == 0) throw ReplayError(0, "empty: not a replay");
-    reader.finish(number);
-    return std::move(reader.replay);
+
+    Replay finish() {
+        if (!partial_.empty()) throw ReplayError(number_ + 1, "the line is cut short: the file ends within it");
+        if (number_ == 0) throw ReplayError(0, "empty: not a replay");
+        reader_.finish(number_);
+        return std::move(reader_.replay);
+    }
+
+private:
+    void line() {
+        if (static_cast<std::size_t>(++number_) > LongestReplayLines)
+            throw ReplayError(number_, "more than 1000000 lines: no replay of this game");
+        if (number_ == 1)
+            reader_.header(partial_);
+        else if (!partial_.starts_with('#'))
+            reader_.record(number_, partial_);
+    }
+
+    Reader reader_;
+    std::string partial_;
+    std::size_t bytes_ = 0;
+    int number_ = 0;
+};
+
+}  // namespace
+
+Replay readReplayText(std::string_view text) {
+    LineFeed lines;
+    lines.feed(text);
+    return lines.finish();
 }
 
 Replay readReplayFile(const std::string& path) {
@@ -294,17 +319,14 @@ Replay readReplayFile(const std::string& path) {
     if (std::filesystem::is_directory(path, error)) throw ReplayError(0, "cannot read the replay: it is a directory");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ReplayError(0, std::string("cannot read the replay: ") + std::strerror(errno ? errno : ENOENT));
-    // Read in pieces up to the limit, so that a huge file (or /dev/zero)
-    // takes no more memory than a replay may.
-    std::string text;
+    LineFeed lines;
     char piece[1 << 16];
     while (in) {
         in.read(piece, sizeof piece);
-        text.append(piece, static_cast<std::size_t>(in.gcount()));
-        if (text.size() > LargestReplayBytes) throw ReplayError(0, "larger than 32 MiB: no replay of this game");
+        lines.feed(std::string_view(piece, static_cast<std::size_t>(in.gcount())));
     }
     if (in.bad()) throw ReplayError(0, "cannot read the replay: a read error");
-    return readReplayText(text);
+    return lines.finish();
 }
 
 std::string replayHeader(const std::string& gameVersion, const std::string& host) {

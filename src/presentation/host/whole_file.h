@@ -1,5 +1,5 @@
 #pragma once
-// Files the runners write are written whole or not at all: the contents go
+// Files the runners and the window write are written whole or not at all: the contents go
 // to a temporary file of their own in the same folder, which is renamed over
 // the old file only once it is complete. A reader (or another runner writing
 // the same name at the same time) sees the old file or a new one, never a
@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-namespace shootz::tools {
+namespace shootz {
 
 // Throws std::runtime_error "cannot write PATH: REASON"; the temporary
 // file is gone by then.
 void writeWholeFile(const std::string& path, std::string_view contents);
 
-}  // namespace shootz::tools
+}  // namespace shootz

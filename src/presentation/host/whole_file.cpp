@@ -1,4 +1,4 @@
-#include "common/whole_file.h"
+#include "presentation/host/whole_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace shootz::tools {
+namespace shootz {
 
 namespace {
 
@@ -71,4 +71,4 @@ void writeWholeFile(const std::string& path, std::string_view contents) {
     }
 }
 
-}  // namespace shootz::tools
+}  // namespace shootz
