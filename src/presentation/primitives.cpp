@@ -86,7 +86,17 @@ long rasterLine(int x1, int y1, int x2, int y2, int colour) {
             std::uint8_t* row = screen + y1 * width + x1;
             std::fill(row + span.first, row + span.last + 1, c);
         } else {
-            for (long i = span.first; i <= span.last; ++i) screen[(y1 + s * i) * width + x1] = c;
+            // Four rows a round: the arena's side walls are long columns.
+            const long step = s * width;
+            long at = (y1 + s * span.first) * width + x1;
+            long i = span.first;
+            for (; i + 3 <= span.last; i += 4, at += 4 * step) {
+                screen[at] = c;
+                screen[at + step] = c;
+                screen[at + 2 * step] = c;
+                screen[at + 3 * step] = c;
+            }
+            for (; i <= span.last; ++i, at += step) screen[at] = c;
         }
         count = span.last - span.first + 1;
     } else if (rule.flat()) {
@@ -155,8 +165,14 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
     const ModeGeometry& g = currentGeometry();
     int left = std::max(std::min(ax, bx), 0), right = std::min(std::max(ax, bx), g.width - 1);
     int top = std::max(std::min(ay, by), 0), bottom = std::min(std::max(ay, by), g.height - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) writePixel(x, y, c);
+    std::vector<std::uint8_t>& pixels = mutableScreenPixels();
+    if (left <= right && top <= bottom && !pixels.empty()) {
+        for (int y = top; y <= bottom; ++y) {
+            std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * g.width;
+            std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(c));
+        }
+        pendingWork().pixels += static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1);
+    }
     placeCursor(bx, by, c);
     finishOperation();
 }

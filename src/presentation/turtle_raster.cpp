@@ -92,11 +92,16 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
                 ++column;
                 continue;
             }
-            TurtleRaster::Run run{static_cast<std::int32_t>((row + top) * g.width + column + left), 0,
-                                  static_cast<std::uint32_t>(r.colours.size())};
-            for (; column < width && *at != Unset; ++column, ++at, ++run.length)
-                r.colours.push_back(static_cast<std::uint8_t>(*at));
-            r.runs.push_back(run);
+            const auto offset = static_cast<std::int32_t>((row + top) * g.width + column + left);
+            long length = 0;
+            while (column + length < width && at[length] != Unset) ++length;
+            if (length == 1) {
+                r.points.push_back({offset, static_cast<std::uint8_t>(*at)});
+            } else {
+                r.runs.push_back({offset, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(r.colours.size())});
+                for (long i = 0; i < length; ++i) r.colours.push_back(static_cast<std::uint8_t>(at[i]));
+            }
+            column += length;
         }
     }
     return r;
@@ -112,6 +117,7 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
     const std::uint8_t* const colours = raster.colours.data();
     for (const TurtleRaster::Run& run : raster.runs) std::memcpy(start + run.offset, colours + run.firstColour, run.length);
+    for (const TurtleRaster::Point& point : raster.points) start[point.offset] = point.colour;
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
     s.penColour = raster.endColour;

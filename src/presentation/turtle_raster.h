@@ -14,15 +14,23 @@
 namespace shootz {
 
 struct TurtleRaster {
-    // A row's stretch of set pixels: where it starts, counted in screen
-    // pixels from the start point (rows of the mode's width), and its colours.
+    // Places are counted in screen pixels from the start point, in rows of
+    // the mode's width. The colour of each is the last one set there.
+    //
+    // A row's stretch of two or more set pixels: where it starts, and its colours.
     struct Run {
         std::int32_t offset;
         std::uint32_t length;
         std::uint32_t firstColour;  // index into `colours`
     };
+    // A set pixel alone in its row's stretch (the diagonals): cheaper stored by itself.
+    struct Point {
+        std::int32_t offset;
+        std::uint8_t colour;
+    };
     std::vector<Run> runs;
-    std::vector<std::uint8_t> colours;  // the last colour set at each pixel
+    std::vector<std::uint8_t> colours;
+    std::vector<Point> points;
     // Every position the pen takes, relative to the start: the box that must
     // lie on the screen.
     int left = 0, top = 0, right = 0, bottom = 0;
