@@ -154,6 +154,7 @@ void drawTurtle(TurtleSprite& sprite) {
     if (copying && sprite.copyable_ && s.turtleScale == 0 && !s.turtleAngleSet) {
         const TurtleRaster* raster = sprite.rasterFor(s.mode, s.penColour);
         if (raster && copyRaster(*raster, s)) {
+            ++sprite.timesCopied_;
             finishOperation();
             return;
         }

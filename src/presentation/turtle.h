@@ -26,6 +26,7 @@
 // stay as the string leaves them; setScreenMode and clearScreen clear the
 // scale and the angle.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -51,6 +52,8 @@ class TurtleSprite {
 public:
     explicit TurtleSprite(std::string_view commands);
     std::string_view commands() const { return commands_; }
+    // How many of its drawings were copies.
+    std::int64_t timesCopied() const { return timesCopied_; }
 
 private:
     friend void drawTurtle(TurtleSprite& sprite);
@@ -69,6 +72,7 @@ private:
     bool copyable_;
     std::vector<Kept> kept_;
     std::size_t nextReplaced_ = 0;
+    std::int64_t timesCopied_ = 0;
 };
 
 void drawTurtle(TurtleSprite& sprite);
