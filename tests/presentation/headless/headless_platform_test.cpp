@@ -33,7 +33,6 @@ TEST(HeadlessPlatform, WorkCallsTheHookOnlyOnceTheTimeItWaitsForHasCome) {
     work(100);
     work(130);
     EXPECT_EQ(calls, (std::vector<std::int64_t>{10, 90, 100, 130}));
-    EXPECT_EQ(calls, (std::vector<std::int64_t>{10, 95, 100, 130}));
     EXPECT_EQ(checkpoints, 1);
 }
 
