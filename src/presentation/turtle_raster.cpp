@@ -31,6 +31,22 @@ void walk(const std::vector<TurtleStep>& program, int penColour, OnMove onMove) 
     }
 }
 
+// A row's run of a sprite is a few bytes: copied in at most two overlapping
+// words, without a call.
+void copyShort(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+    if (length >= 8 && length <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else if (length < 4) {
+        for (std::uint32_t i = 0; i < length; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, length);
+    }
+}
+
 }  // namespace
 
 bool isCopyable(const std::vector<TurtleStep>& program) {
@@ -116,7 +132,7 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     if (pixels.empty()) return false;
     std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
     const std::uint8_t* const colours = raster.colours.data();
-    for (const TurtleRaster::Run& run : raster.runs) std::memcpy(start + run.offset, colours + run.firstColour, run.length);
+    for (const TurtleRaster::Run& run : raster.runs) copyShort(start + run.offset, colours + run.firstColour, run.length);
     for (const TurtleRaster::Point& point : raster.points) start[point.offset] = point.colour;
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
