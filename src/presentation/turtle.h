@@ -48,6 +48,9 @@ void drawTurtle(std::string_view commands, std::initializer_list<double> referen
 // where its whole picture lies on the screen, it copies the pixels the string
 // leaves instead of moving the pen again: the pixels, the pen, its colour and
 // the time charged are exactly those of drawing it. The text must outlive it.
+// What it keeps depends on the string, the mode and the starting pen colour
+// alone, never on the game's state, so a reset or a restored state leaves it
+// valid; it is no part of that state.
 class TurtleSprite {
 public:
     explicit TurtleSprite(std::string_view commands);
