@@ -4,8 +4,9 @@
 // replay file is one line naming it and its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,27 @@ protected:
         std::istringstream in(script);
         std::string out, line;
         while (std::getline(in, line))
-            if (!std::regex_search(line, std::regex("^(key|type|every) "))) out += line + "\n";
+            if (!line.starts_with("key ") && !line.starts_with("type ") && !line.starts_with("every ")) out += line + "\n";
         return out;
+    }
+
+    // The replay's lines, and the number of the first that starts with `start`
+    // and holds `within` (0 when none does).
+    static std::vector<std::string> linesOf(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    static std::size_t lineWith(const std::vector<std::string>& lines, const std::string& start, const std::string& within = "") {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].starts_with(start) && lines[i].find(within) != std::string::npos) return i + 1;
+        return 0;
+    }
+    static std::string joined(const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\n";
+        return text;
     }
 
     static std::vector<fs::path> filesIn(const fs::path& folder) {
@@ -75,36 +95,41 @@ TEST_F(ReplayRunnerTest, AKeyMovedByOnePassIsOutOfStepAtTheFirstRoundWhoseDigest
     };
     ASSERT_EQ(record(match(764), "--clock 43200", "early.replay").status, 0);
     ASSERT_EQ(record(match(765), "--clock 43200", "late.replay").status, 0);
-    std::smatch shot;
-    const std::string late = slurp(dir / "late.replay");
-    ASSERT_TRUE(std::regex_search(late, shot, std::regex("key [0-9]+ [0-9]+ left\n")));
-    std::string edited = slurp(dir / "early.replay");
-    const std::string lateShot = shot.str();
-    edited = std::regex_replace(edited, std::regex("key [0-9]+ [0-9]+ left\n"), lateShot);
-    ASSERT_NE(edited, slurp(dir / "early.replay"));
-    write("edited.replay", edited);
+    const std::vector<std::string> late = linesOf(slurp(dir / "late.replay"));
+    std::vector<std::string> edited = linesOf(slurp(dir / "early.replay"));
+    const std::size_t lateShot = lineWith(late, "key ", " left");
+    const std::size_t earlyShot = lineWith(edited, "key ", " left");
+    ASSERT_GT(lateShot, 0u);
+    ASSERT_GT(earlyShot, 0u);
+    ASSERT_NE(edited[earlyShot - 1], late[lateShot - 1]);
+    edited[earlyShot - 1] = late[lateShot - 1];
+    write("edited.replay", joined(edited));
 
     EXPECT_EQ(run(SHOOTZ_HEADLESS_RUNNER, "--replay early.replay").status, 0);
     RunResult r = run(SHOOTZ_HEADLESS_RUNNER, "--replay edited.replay");
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(isOneLine(r.err));
-    // The line of the second round's record.
-    std::istringstream lines(edited);
-    std::string line;
-    int number = 0, roundLine = 0;
-    while (std::getline(lines, line))
-        if (++number && line.rfind("round ", 0) == 0 && line.find(" 1 2 ") != std::string::npos) roundLine = number;
+    // At the second round's record.
+    const std::size_t roundLine = lineWith(edited, "round ", " 1 2 ");
+    ASSERT_GT(roundLine, 0u);
     EXPECT_EQ(r.err, "edited.replay:" + std::to_string(roundLine) + ": out of step at round 2 of match 1: the digest differs\n");
 }
 
 TEST_F(ReplayRunnerTest, ABadReplayIsOneLineNamingTheFileAndItsLineWithStatusTwo) {
     ASSERT_EQ(record(std::string(IntoARound) + "until pass 100 5000\nkey d\nuntil pass 300 5000\n", "", "good.replay").status, 0);
     const std::string good = slurp(dir / "good.replay");
-    const std::size_t firstRound = good.find("\nround ");
-    ASSERT_NE(firstRound, std::string::npos);
-    const std::string digest = good.substr(good.find('\n', firstRound + 1) - 16, 16);
-    std::string wrongDigest = good;
-    wrongDigest.replace(good.find('\n', firstRound + 1) - 16, 16, digest == "0000000000000000" ? "1" + digest.substr(1) : std::string(16, '0'));
+    const std::vector<std::string> lines = linesOf(good);
+    // The first round's digest changed, and every digest made unreadable.
+    std::vector<std::string> changed = lines;
+    std::string& round = changed[lineWith(lines, "round ") - 1];
+    round.back() = round.back() == '0' ? '1' : '0';
+    const std::string wrongDigest = joined(changed);
+    changed = lines;
+    for (std::string& line : changed)
+        if (line.starts_with("round ") || line.starts_with("stop ")) line = line.substr(0, line.size() - 16) + "nodigest";
+    const std::string badDigest = joined(changed);
+    std::string otherVersion = good;
+    otherVersion.replace(0, otherVersion.find(' ', otherVersion.find(' ') + 1), "spronglehopper-replay 7");
 
     struct Case {
         const char* name;
@@ -117,10 +142,10 @@ TEST_F(ReplayRunnerTest, ABadReplayIsOneLineNamingTheFileAndItsLineWithStatusTwo
     const std::vector<Case> cases = {
         {"truncated", good.substr(0, good.size() - 10), "truncated:", "cut short"},
         {"binary", std::string("\x7f" "ELF\x02\x01\x01", 7), "binary:1:", "byte 0x7f"},
-        {"wrong-version", std::regex_replace(good, std::regex("replay 1 "), "replay 7 "), "wrong-version:1:", "format \"7\""},
+        {"wrong-version", otherVersion, "wrong-version:1:", "format \"7\""},
         {"decreasing", decreasing, "decreasing:", "goes back in time"},
         {"no-header", good.substr(good.find('\n') + 1), "no-header:1:", "not a replay"},
-        {"bad-digest", std::regex_replace(good, std::regex(" [0-9a-f]{16}\n"), " nodigest\n"), "bad-digest:", "16 lower-case"},
+        {"bad-digest", badDigest, "bad-digest:", "16 lower-case"},
         {"wrong-digest", wrongDigest, "wrong-digest:", "out of step at round 1 of match 1: the digest differs"},
     };
     for (const Case& c : cases) {
