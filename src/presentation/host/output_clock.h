@@ -9,6 +9,7 @@
 // The sound queue's lock guards it all: take() holds it, and the others are
 // called with it held (sound_device.h), or before the output runs.
 #include <cstdint>
+#include <mutex>
 
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/host/square_voice.h"
@@ -40,6 +41,12 @@ public:
     // begin and end. Locks the queue itself.
     void take(float* out, int count);
 
+    // While a replay plays, the game's queue keeps the time of the output
+    // it was recorded with (or the model clock's), not this one's: the game
+    // thread says where that time stands now, `tick`, and this clock keeps
+    // close behind it, silent while `muted` (the replay paused or run fast).
+    void follow(std::int64_t tick, bool muted);
+
 private:
     double position();
 
@@ -49,6 +56,17 @@ private:
     SquareVoice voice_;  // the output's thread's alone
     std::int64_t samplesTaken_ = 0;
     std::int64_t takenAtNs_ = 0;
+
+    // What follow() said, for the output's thread.
+    struct Followed {
+        bool following = false;
+        bool muted = false;
+        std::int64_t tick = 0;
+        std::int64_t atNs = 0;
+    };
+    std::mutex followLock_;
+    Followed followed_;
+    bool keepUp();
 };
 
 }  // namespace shootz
