@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "presentation/clock.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
+#include "presentation/host/playback_clock.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
+#include "presentation/system.h"
 #include "presentation/host/picture_fit.h"
 #include "presentation/host/shown_picture.h"
 #include "presentation/web/web_audio.h"
@@ -48,15 +51,25 @@ public:
 
 class PageHost : public WebPlatform, private PacedHost {
 public:
-    explicit PageHost(std::optional<double> fixedClock)
-        : fixedClock_(fixedClock), pacer_(clock_, this), audio_(clock_), palette_(canvasPalette(DefaultPalette)) {
+    explicit PageHost(WebOptions options)
+        : fixedClock_(options.fixedClock),
+          replaying_(options.replaying),
+          soundTime_(std::move(options.soundTime)),
+          played_(clock_),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this),
+          audio_(clock_),
+          palette_(canvasPalette(DefaultPalette)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
+        if (replaying_) emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyUp);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
         pacer_.restart();
     }
 
-    ~PageHost() override { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr); }
+    ~PageHost() override {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+    }
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
@@ -92,11 +105,17 @@ public:
     }
 
     bool showsLatestPicture() const override { return shown_.isLatest(); }
+    void showLatestPicture() override {
+        if (!ended_) present();
+    }
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
     static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
+    }
+    static EM_BOOL keyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+        return static_cast<PageHost*>(self)->playbackKey(*event, false) ? EM_TRUE : EM_FALSE;
     }
 
     // On the browser's turn, between two steps of the game. Returns true
@@ -107,6 +126,7 @@ private:
         PageKeyMeaning meaning = meaningOfPageKey(
             {event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.repeat != 0});
         if (meaning.toggleFullscreen) shootz_page_toggle_fullscreen();
+        if (replaying_) return playbackKey(event, true) || meaning.toggleFullscreen;
         for (const std::string& key : meaning.keystrokes) {
             typeKeystroke(key);
             typed_ = true;
@@ -114,18 +134,37 @@ private:
         return meaning.toggleFullscreen || !meaning.keystrokes.empty();
     }
 
+    // A replay's keys: Esc ends (at the game's next step, on its own
+    // stack), Tab held runs it fast, Space pauses. True for those keys.
+    bool playbackKey(const EmscriptenKeyboardEvent& event, bool down) {
+        const std::string_view key = event.key;
+        if (down && (key == "Escape" || key == "Esc")) endAsked_ = true;
+        if (down && !event.repeat && key == " ") paused_ = !paused_;
+        if (key == "Tab") fast_ = down;
+        played_.setSpeed(paused_ ? 0 : fast_ ? (event.shiftKey ? 16 : 4) : 1);
+        return key == "Escape" || key == "Esc" || key == " " || key == "Tab";
+    }
+
     bool service(std::int64_t realNs) override {
+        if (endAsked_) {
+            endAsked_ = false;
+            endProgram();
+        }
+        if (replaying_ && soundTime_) audio_.follow(soundTime_(), played_.speed() != 1);
         if (clock_.nowNs() - clock_.lastSleepEndNs >= LongestRunNs) {
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
         }
-        if (!ended_ && realNs >= nextPictureNs_) {
+        // Intervals of the real clock: a replay run fast runs its clock so
+        // much faster, or not at all while paused.
+        const std::int64_t pace = std::max(played_.speed(), 1);
+        if (!ended_ && (realNs >= nextPictureNs_ || played_.speed() == 0)) {
             audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
             if (outputChanged() || !shown_.isLatest()) {
                 present();
-                nextPictureNs_ = realNs + FrameNs;
+                nextPictureNs_ = realNs + FrameNs * pace;
             } else {
-                nextPictureNs_ = realNs + PictureRecheckNs;
+                nextPictureNs_ = realNs + PictureRecheckNs * pace;
             }
         }
         bool typed = typed_;
@@ -133,7 +172,9 @@ private:
         return typed;
     }
 
-    std::int64_t nextServiceNs(std::int64_t realNs) override { return std::min(nextPictureNs_, realNs + KeyCheckNs); }
+    std::int64_t nextServiceNs(std::int64_t realNs) override {
+        return std::min(nextPictureNs_, realNs + KeyCheckNs * std::max(played_.speed(), 1));
+    }
 
     bool outputChanged() const {
         PixelSize output;
@@ -162,7 +203,13 @@ private:
     }
 
     std::optional<double> fixedClock_;
+    bool replaying_;
+    std::function<std::int64_t()> soundTime_;
+    bool endAsked_ = false;
+    bool paused_ = false;
+    bool fast_ = false;
     PageClock clock_;
+    PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     WebAudio audio_;
     std::array<std::uint32_t, 256> palette_;
@@ -176,8 +223,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock) {
-    return std::make_unique<PageHost>(fixedClock);
+std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options) {
+    return std::make_unique<PageHost>(std::move(options));
 }
 
 }  // namespace shootz

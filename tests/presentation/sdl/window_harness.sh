@@ -8,6 +8,8 @@
 # window; counts (by `boxes`); status and took (by `end_with_key`).
 
 work=$(mktemp -d)
+# The games the window records stay in the test's folder.
+export XDG_STATE_HOME=$work/state
 display_pid=""
 wm_pid=""
 game_pid=""
