@@ -1,6 +1,7 @@
-# The window's arithmetic, its scaler and keyboard, without a display.
+# The window's arithmetic, its scaler and keyboard, and where it keeps its games, without a display.
 if(SHOOTZ_WITH_SDL)
-  add_executable(sdl_host_test ${CMAKE_CURRENT_LIST_DIR}/sdl_host_test.cpp ${CMAKE_CURRENT_LIST_DIR}/smooth_scale_test.cpp)
+  add_executable(sdl_host_test ${CMAKE_CURRENT_LIST_DIR}/sdl_host_test.cpp ${CMAKE_CURRENT_LIST_DIR}/smooth_scale_test.cpp
+                ${CMAKE_CURRENT_LIST_DIR}/replay_keeper_test.cpp)
   target_link_libraries(sdl_host_test PRIVATE shootz_sdl GTest::gtest GTest::gtest_main)
   gtest_discover_tests(sdl_host_test DISCOVERY_TIMEOUT 60)
 endif()

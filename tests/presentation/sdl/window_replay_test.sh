@@ -102,3 +102,42 @@ SHOOTZ_REPLAY=$replay SHOOTZ_EXPECTED=$work/runner SHOOTZ_LAST_PASS=$passes \
     bash "$source_dir/tests/web/run_browser_test.sh" "$source_dir" "$web_dir" "$runner" replay_test.js \
     >"$work/page.out" 2>&1 || { tail -n 40 "$work/page.out" >&2; fail "the page did not play the replay as the runner"; }
 echo "the page played it to the runner's picture and state at pass $passes and to its end"
+
+# The window plays replays back: its own, with keys pressed that do nothing
+# but its own (Space pauses, Tab with Shift runs it fast), to the end, every
+# digest matching; and the runner's replay of the test scripts' whole cycle.
+# A replay is given on the command line, so the game starts through a
+# script of the test's own.
+replaying() {
+    printf '#!/bin/sh\nexec "%s" --replay "%s"\n' "$game" "$1" >"$work/replaying"
+    chmod +x "$work/replaying"
+    start_game "$work/replaying" "${SoundToNowhere[@]}"
+    take_focus
+}
+replaying "$replay"
+await_screen "the replayed title" 20 is_title
+press Return d Left p
+await_screen "the replayed round card of the tournament" 20 is_tournament_card
+press space
+grab "$work/paused1.rows" || fail "no picture of the paused replay"
+sleep 1
+grab "$work/paused2.rows" || fail "no picture of the paused replay"
+cmp -s "$work/paused1.rows" "$work/paused2.rows" || fail "the picture changed while the replay was paused"
+press space
+# Run fast, the rest of the cycle takes a second or two.
+xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
+await_exit "the replay's end"
+xdotool keyup Tab shift
+((status == 0)) || fail "the replay in the window ended with status $status: $(cat "$work/game.err")"
+[[ ! -s $work/game.err ]] || fail "the replay in the window wrote on stderr: $(cat "$work/game.err")"
+echo "the window played its replay to the end, paused and run fast, the game's keys doing nothing"
+
+"$runner" --clock 50000 --out "$work/cycle" --record "$work/cycle.replay" "$source_dir/tests/data/scripts/whole_cycle.txt" \
+    >/dev/null 2>"$work/runner.err" || fail "the runner could not record the whole cycle: $(cat "$work/runner.err")"
+replaying "$work/cycle.replay"
+await_screen "the title of the runner's whole cycle" 20 is_title
+xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
+await_exit "the end of the runner's whole cycle"
+xdotool keyup Tab shift
+((status == 0)) || fail "the runner's replay in the window ended with status $status: $(cat "$work/game.err")"
+echo "the window played the runner's replay of the whole cycle to its end"
