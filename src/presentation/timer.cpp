@@ -4,6 +4,7 @@
 
 #include "presentation/clock.h"
 #include "presentation/errors.h"
+#include "presentation/host/platform.h"
 #include "presentation/pacing.h"
 
 namespace shootz {
@@ -24,6 +25,7 @@ void startSecondTimer(double seconds, TimerHandler timerHandler) {
     armedAtTick = clockTicksAt(modelNanoseconds());
     handler = std::move(timerHandler);
     eventState = TimerEventState::On;
+    platform().timedSecondRunning(true);
     finishOperation();
 }
 
@@ -33,6 +35,7 @@ bool deliverTimerEvent() {
     // comes anywhere within a tick of the arming.
     if (clockTicksAt(modelNanoseconds()) - armedAtTick < intervalTicks) return false;
     eventState = TimerEventState::Held;
+    platform().timedSecondRunning(false);
     TimerHandler run = handler;
     if (run) run();
     return true;
