@@ -114,6 +114,15 @@ replaying() {
     start_game "$work/replaying" "${SoundToNowhere[@]}"
     take_focus
 }
+# Run fast, the rest of a replay ends within a minute on a busy machine even
+# in the sanitizer build.
+await_replay_end() {
+    xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
+    local deadline=$(($(now_ms) + 60000))
+    while game_runs && (($(now_ms) < deadline)); do sleep 0.1; done
+    await_exit "$1"
+    xdotool keyup Tab shift
+}
 replaying "$replay"
 await_screen "the replayed title" 20 is_title
 press Return d Left p
@@ -124,10 +133,7 @@ sleep 1
 grab "$work/paused2.rows" || fail "no picture of the paused replay"
 cmp -s "$work/paused1.rows" "$work/paused2.rows" || fail "the picture changed while the replay was paused"
 press space
-# Run fast, the rest of the cycle takes a second or two.
-xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
-await_exit "the replay's end"
-xdotool keyup Tab shift
+await_replay_end "the replay run fast"
 ((status == 0)) || fail "the replay in the window ended with status $status: $(cat "$work/game.err")"
 [[ ! -s $work/game.err ]] || fail "the replay in the window wrote on stderr: $(cat "$work/game.err")"
 echo "the window played its replay to the end, paused and run fast, the game's keys doing nothing"
@@ -136,8 +142,6 @@ echo "the window played its replay to the end, paused and run fast, the game's k
     >/dev/null 2>"$work/runner.err" || fail "the runner could not record the whole cycle: $(cat "$work/runner.err")"
 replaying "$work/cycle.replay"
 await_screen "the title of the runner's whole cycle" 20 is_title
-xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
-await_exit "the end of the runner's whole cycle"
-xdotool keyup Tab shift
+await_replay_end "the runner's whole cycle run fast"
 ((status == 0)) || fail "the runner's replay in the window ended with status $status: $(cat "$work/game.err")"
 echo "the window played the runner's replay of the whole cycle to its end"
