@@ -25,13 +25,12 @@
 
 namespace {
 
-constexpr const char* Usage = "usage: spronglehopper [--record FILE] | --replay FILE | --help\n";
+constexpr const char* Usage = "usage: spronglehopper [--record FILE | --replay FILE | --help]\n";
 
 constexpr const char* Help =
     "Spronglehopper Shootz: two shooters bounce on trampolines and fire across the arena.\n"
     "\n"
-    "usage: spronglehopper [--record FILE]\n"
-    "       spronglehopper --replay FILE\n"
+    "usage: spronglehopper [--record FILE | --replay FILE]\n"
     "\n"
     "            player 1   player 2\n"
     "  UP        w          up arrow\n"
@@ -53,8 +52,8 @@ constexpr const char* Help =
     "~/.local/state/spronglehopper/replays/), a file a run named by its date and\n"
     "time, the newest 50 kept; --record FILE records it there as well.\n"
     "--replay FILE plays a recorded game back at its own pace, with its sound:\n"
-    "  Tab (held)  4 times as fast, 16 with Shift    Space  pause, go on\n"
-    "  Esc  end                                      F11  fullscreen\n";
+    "  Tab (held)  4 times as fast, 16 with Shift, silently    Space  pause, go on\n"
+    "  Esc  end                                                F11  fullscreen\n";
 
 struct Options {
     std::string record;

@@ -54,7 +54,7 @@
       if (drawn && firstPictureMs === null) firstPictureMs = performance.now();  // since the page was asked for
     },
     onGameEnded: function () {
-      say('The game has ended.');
+      say(Module.shootzReplay ? 'The replay has ended.' : 'The game has ended.');
       again.hidden = false;
       again.focus();
     },
@@ -151,7 +151,8 @@
   function startGame(replay) {
     if (replay) {
       Module.shootzReplay = replay;
-      say('A replay of ' + replay.name + ': Tab held runs it fast, with Shift faster; Space pauses; Esc ends.');
+      say('A replay of ' + replay.name + ': a key starts its sound; Tab held runs it fast, with Shift faster; ' +
+          'Space pauses; Esc ends.');
     }
     var script = document.createElement('script');
     script.src = 'shootz.js';

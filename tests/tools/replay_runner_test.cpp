@@ -156,9 +156,17 @@ TEST_F(ReplayRunnerTest, ABadReplayIsOneLineNamingTheFileAndItsLineWithStatusTwo
         EXPECT_NE(r.err.find(dir.string() + "/" + c.where), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
-    // Huge files are refused within a bounded memory, as they are read.
+    // Huge files are refused within a bounded memory, as they are read
+    // (AddressSanitizer reserves more address space than the limit leaves).
+#if defined(__SANITIZE_ADDRESS__)
+    auto limited = [&](const std::string& arguments) { return run(SHOOTZ_HEADLESS_RUNNER, arguments); };
+#else
+    auto limited = [&](const std::string& arguments) {
+        return runLimited("-v 400000", SHOOTZ_HEADLESS_RUNNER, arguments);
+    };
+#endif
     for (const char* huge : {"/dev/zero", "/dev/urandom"}) {
-        RunResult r = runLimited("-v 400000", SHOOTZ_HEADLESS_RUNNER, std::string("--replay ") + huge);
+        RunResult r = limited(std::string("--replay ") + huge);
         EXPECT_EQ(r.status, 2) << huge;
         EXPECT_TRUE(isOneLine(r.err)) << huge;
         EXPECT_EQ(r.err.rfind(std::string(huge) + ":1: byte 0x", 0), 0u) << r.err;
@@ -169,7 +177,7 @@ TEST_F(ReplayRunnerTest, ABadReplayIsOneLineNamingTheFileAndItsLineWithStatusTwo
         const std::string comment = "# " + std::string(150, '-') + "\n";
         for (std::size_t written = 0; written <= (33u << 20); written += comment.size()) big << comment;
     }
-    RunResult r = runLimited("-v 400000", SHOOTZ_HEADLESS_RUNNER, "--replay big.replay");
+    RunResult r = limited("--replay big.replay");
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(isOneLine(r.err));
     EXPECT_NE(r.err.find("big.replay:"), std::string::npos) << r.err;

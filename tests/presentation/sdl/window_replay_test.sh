@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A whole cycle played in the real window by keystrokes, with its sound (SDL's
 # disk output), and the replay the window keeps of every game played back in
-# the headless runner and in the browser:
+# the headless runner and in the browser, and in the window itself:
 #
 #   the start-up count, the title, Enter, a tournament round (p) in which
 #   player 1 fires down (a shot that hits nothing, so that the round goes
@@ -84,28 +84,36 @@ for record in time sound tick wait clock key round; do
 done
 echo "the window kept $(basename "$replay"): $(wc -c <"$replay") bytes, $(grep -c '^round ' "$replay") rounds"
 
-# The runner plays it to its end, every digest matching, and looks at its
-# last main-loop pass and its end.
-printf 'until ended 86400000\nstate end\n' >"$work/end.txt"
-"$runner" --replay "$replay" --out "$work/runner" "$work/end.txt" >"$work/runner.out" 2>"$work/runner.err" ||
-    fail "the runner could not play the replay: $(cat "$work/runner.err")"
-passes=$(sed -n 's/.*"mainLoopPasses": *\([0-9]*\).*/\1/p' "$work/runner/end.json")
-[[ -n $passes ]] && ((passes > 0)) || fail "no main-loop passes in the runner's end state"
-printf 'until pass %s 86400000\nsnap last_pass\nstate last_pass\nuntil ended 86400000\nstate end\n' "$passes" \
-    >"$work/look.txt"
-"$runner" --replay "$replay" --out "$work/runner" "$work/look.txt" >"$work/runner.out" 2>"$work/runner.err" ||
-    fail "the runner could not play the replay: $(cat "$work/runner.err")"
-echo "the runner played it: $(cat "$work/runner.out"), $passes main-loop passes"
+# The runner plays REPLAY to its end, every digest matching, and looks at its
+# last main-loop pass and its end, in the folder OUT; sets `passes`.
+runner_plays() {
+    local replay=$1 out=$2
+    printf 'until ended 86400000\nstate end\n' >"$work/end.txt"
+    "$runner" --replay "$replay" --out "$out" "$work/end.txt" >"$work/runner.out" 2>"$work/runner.err" ||
+        fail "the runner could not play $replay: $(cat "$work/runner.err")"
+    passes=$(sed -n 's/.*"mainLoopPasses": *\([0-9]*\).*/\1/p' "$out/end.json")
+    [[ -n $passes ]] && ((passes > 0)) || fail "no main-loop passes in the runner's end state"
+    printf 'until pass %s 86400000\nsnap last_pass\nstate last_pass\nuntil ended 86400000\nstate end\n' "$passes" \
+        >"$work/look.txt"
+    "$runner" --replay "$replay" --out "$out" "$work/look.txt" >"$work/runner.out" 2>"$work/runner.err" ||
+        fail "the runner could not play $replay: $(cat "$work/runner.err")"
+}
+# The page plays REPLAY to the runner's picture and states of OUT.
+page_plays() {
+    SHOOTZ_REPLAY=$1 SHOOTZ_EXPECTED=$2 SHOOTZ_LAST_PASS=$passes \
+        bash "$source_dir/tests/web/run_browser_test.sh" "$source_dir" "$web_dir" "$runner" replay_test.js \
+        >"$work/page.out" 2>&1 || { tail -n 40 "$work/page.out" >&2; fail "the page did not play $1 as the runner"; }
+}
 
-# The page plays it to the same picture and states.
-SHOOTZ_REPLAY=$replay SHOOTZ_EXPECTED=$work/runner SHOOTZ_LAST_PASS=$passes \
-    bash "$source_dir/tests/web/run_browser_test.sh" "$source_dir" "$web_dir" "$runner" replay_test.js \
-    >"$work/page.out" 2>&1 || { tail -n 40 "$work/page.out" >&2; fail "the page did not play the replay as the runner"; }
+runner_plays "$replay" "$work/runner"
+echo "the runner played it: $(cat "$work/runner.out"), $passes main-loop passes"
+page_plays "$replay" "$work/runner"
 echo "the page played it to the runner's picture and state at pass $passes and to its end"
 
 # The window plays replays back: its own, with keys pressed that do nothing
 # but its own (Space pauses, Tab with Shift runs it fast), to the end, every
-# digest matching; and the runner's replay of the test scripts' whole cycle.
+# digest matching; and the runner's replay of the test scripts' whole cycle,
+# which the page plays as well.
 # A replay is given on the command line, so the game starts through a
 # script of the test's own.
 replaying() {
@@ -140,6 +148,9 @@ echo "the window played its replay to the end, paused and run fast, the game's k
 
 "$runner" --clock 50000 --out "$work/cycle" --record "$work/cycle.replay" "$source_dir/tests/data/scripts/whole_cycle.txt" \
     >/dev/null 2>"$work/runner.err" || fail "the runner could not record the whole cycle: $(cat "$work/runner.err")"
+runner_plays "$work/cycle.replay" "$work/cycle-played"
+page_plays "$work/cycle.replay" "$work/cycle-played"
+echo "the page played the runner's replay of the whole cycle as the runner does"
 replaying "$work/cycle.replay"
 await_screen "the title of the runner's whole cycle" 20 is_title
 await_replay_end "the runner's whole cycle run fast"
