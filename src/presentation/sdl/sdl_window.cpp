@@ -123,6 +123,12 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
     return w;
 }
 
+bool GameWindow::Picture::holdsPicture() const {
+    std::size_t count = indices ? indices->size() : colours ? colours->size() : 0;
+    return size.width > 0 && size.height > 0 &&
+           count == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+}
+
 GameWindow::~GameWindow() {
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (picture_) SDL_DestroyTexture(picture_);
@@ -156,11 +162,6 @@ bool GameWindow::fitTextures(PixelSize picture, PixelSize final) {
 
 namespace {
 
-bool holdsPicture(const std::vector<std::uint8_t>& pixels, PixelSize size) {
-    return size.width > 0 && size.height > 0 &&
-           pixels.size() == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
-}
-
 // The window's pixels outside the letterbox, black.
 void fillBars(SDL_Surface* surface, PixelRect box) {
     Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -176,15 +177,15 @@ void fillBars(SDL_Surface* surface, PixelRect box) {
 
 }  // namespace
 
-void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                                 const std::vector<bool>* changedRows) {
+void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>* changedRows) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
-    bool havePicture = holdsPicture(pixels, size) && suitsTheScaler(surface->format->format);
+    const PixelSize size = picture.size;
+    bool havePicture = picture.holdsPicture() && suitsTheScaler(surface->format->format);
     PixelRect box = letterbox({surface->w, surface->h});
     if (!havePicture) box = {0, 0, 0, 0};
     // The rest of the last picture is still on this very surface.
-    bool onlyChanges = changedRows && havePicture && surface == drawnSurface_ &&
+    bool onlyChanges = changedRows && picture.indices && havePicture && surface == drawnSurface_ &&
                        PixelSize{surface->w, surface->h} == drawnSurfaceSize_ && box == drawnBox_ &&
                        surface->format->format == surfaceFormat_ && smooth_.picture == size;
     if (!onlyChanges) fillBars(surface, box);
@@ -203,10 +204,19 @@ void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelS
             auto* corner = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
                            static_cast<std::ptrdiff_t>(box.x) * 4;
             auto* out = reinterpret_cast<std::uint32_t*>(corner);
-            if (onlyChanges)
-                runs = drawChangedRows(smooth_, pixels.data(), surfacePalette_, out, surface->pitch / 4, *changedRows);
-            else
-                drawSmoothly(smooth_, pixels.data(), surfacePalette_, out, surface->pitch / 4);
+            if (onlyChanges) {
+                runs = drawChangedRows(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4,
+                                       *changedRows);
+            } else if (picture.indices) {
+                drawSmoothly(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4);
+            } else {
+                surfaceColours_.resize(picture.colours->size());
+                for (std::size_t i = 0; i < surfaceColours_.size(); ++i) {
+                    std::uint32_t c = (*picture.colours)[i];
+                    surfaceColours_[i] = SDL_MapRGB(surface->format, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
+                }
+                drawColoursSmoothly(smooth_, surfaceColours_.data(), out, surface->pitch / 4);
+            }
             if (locked) SDL_UnlockSurface(surface);
         } else {
             onlyChanges = false;
@@ -221,32 +231,47 @@ void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelS
         return;
     }
     SDL_UpdateWindowSurface(window_);
-    drawnSurface_ = havePicture ? surface : nullptr;
+    // Only the game's own picture may have changed rows drawn over it.
+    drawnSurface_ = havePicture && picture.indices ? surface : nullptr;
     drawnSurfaceSize_ = {surface->w, surface->h};
     drawnBox_ = box;
 }
 
 void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size,
                          const std::vector<bool>* changedRows) {
+    show({&pixels, nullptr, size}, changedRows);
+}
+
+void GameWindow::presentColours(const std::vector<std::uint32_t>& colours, PixelSize size) {
+    show({nullptr, &colours, size}, nullptr);
+}
+
+void GameWindow::show(const Picture& picture, const std::vector<bool>* changedRows) {
     if (drawsDirectly_) {
-        presentDirectly(pixels, size, changedRows);
+        presentDirectly(picture, changedRows);
         return;
     }
     // With a graphics card the whole picture goes up each time: the card's
     // scaling costs the processor next to nothing.
+    const PixelSize size = picture.size;
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    bool havePicture = holdsPicture(pixels, size) && output.width > 0 && output.height > 0;
+    bool havePicture = picture.holdsPicture() && output.width > 0 && output.height > 0;
     PixelRect box = letterbox(output);
     havePicture = havePicture && fitTextures(size, {box.width, box.height});
     if (havePicture) {
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(picture_, nullptr, &locked, &pitch) == 0) {
-            const std::uint8_t* from = pixels.data();
             for (int y = 0; y < size.height; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
-                for (int x = 0; x < size.width; ++x) row[x] = palette_[*from++];
+                const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
+                if (picture.indices) {
+                    const std::uint8_t* from = picture.indices->data() + first;
+                    for (int x = 0; x < size.width; ++x) row[x] = palette_[from[x]];
+                } else {
+                    std::memcpy(row, picture.colours->data() + first, static_cast<std::size_t>(size.width) * 4);
+                }
             }
             SDL_UnlockTexture(picture_);
         }

@@ -32,17 +32,29 @@ public:
     void present(const std::vector<std::uint8_t>& pixels, PixelSize size,
                  const std::vector<bool>* changedRows = nullptr);
 
+    // Shows a picture of colours (0xAARRGGBB) at the screen's size, as the
+    // screen's own is shown: the host's picture over the game's.
+    void presentColours(const std::vector<std::uint32_t>& colours, PixelSize size);
+
     void toggleFullscreen();
 
     // Pictures a second the display shows (60 when it does not say).
     int refreshRate() const;
 
 private:
+    // Palette indices or colours, one of them.
+    struct Picture {
+        const std::vector<std::uint8_t>* indices;
+        const std::vector<std::uint32_t>* colours;
+        PixelSize size;
+        bool holdsPicture() const;
+    };
+
     GameWindow() = default;
     bool fitTextures(PixelSize picture, PixelSize final);
+    void show(const Picture& picture, const std::vector<bool>* changedRows);
     // Without a graphics card: our own scaler into the window's pixels.
-    void presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                         const std::vector<bool>* changedRows);
+    void presentDirectly(const Picture& picture, const std::vector<bool>* changedRows);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -54,6 +66,7 @@ private:
     SmoothScale smooth_;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
     std::array<std::uint32_t, 256> surfacePalette_{};
+    std::vector<std::uint32_t> surfaceColours_;  // a picture of colours in the surface's format
     // The window surface that holds the whole last picture, and where: only
     // there may changed rows be drawn over it.
     SDL_Surface* drawnSurface_ = nullptr;

@@ -144,6 +144,10 @@ TEST(SdlKeys, EachKeyReachesTheBufferByOneRoadOnly) {
         {"keypad right, Num Lock off", keyDown(SDLK_KP_6), {KeyRight}},
         {"keypad 8, Num Lock on", keyDown(SDLK_KP_8, KMOD_NUM), {}},  // its text event brings "8"
         {"F11", keyDown(SDLK_F11), {}},
+        {"Pause", keyDown(SDLK_PAUSE), {}},
+        {"F7", keyDown(SDLK_F7), {}},
+        {"F9", keyDown(SDLK_F9), {}},
+        {"F12", keyDown(SDLK_F12), {}},
         {"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(meaningOf(c.event).keystrokes, c.keystrokes) << c.what;
@@ -158,6 +162,18 @@ TEST(SdlKeys, F11AndAltEnterSwitchFullscreenOncePerPress) {
     EXPECT_TRUE(meaningOf(keyDown(SDLK_KP_ENTER, KMOD_LALT)).toggleFullscreen);
     EXPECT_FALSE(meaningOf(keyDown(SDLK_F11, KMOD_NONE, 1)).toggleFullscreen);
     EXPECT_FALSE(meaningOf(keyDown(SDLK_RETURN)).toggleFullscreen);
+}
+
+TEST(SdlKeys, TheWindowsOwnKeysPauseStepTheVolumeAndSaveThePicture) {
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_PAUSE)).pause);
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F9)).pause);
+    EXPECT_FALSE(meaningOf(keyDown(SDLK_F9, KMOD_NONE, 1)).pause);  // held, it does not toggle on and off
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F7)).volumeDown);
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F8, KMOD_NONE, 1)).volumeUp);  // held, it steps on
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F12)).screenshot);
+    EXPECT_FALSE(meaningOf(keyDown(SDLK_F12, KMOD_NONE, 1)).screenshot);
+    KeyMeaning letter = meaningOf(textInput("p"));
+    EXPECT_FALSE(letter.pause || letter.volumeDown || letter.volumeUp || letter.screenshot || letter.toggleFullscreen);
 }
 
 }  // namespace
