@@ -93,6 +93,9 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "measure") {
         expectArguments(line, 1);
         wordArgument(line, 0);
+    } else if (c == "pause") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -185,7 +188,19 @@ void GameScript::executeCommand(const ScriptLine& line) {
         everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
+    } else if (c == "pause") {
+        holdGame(millisecondsToNs(timeArgument(line, 0)));
     }
+}
+
+void GameScript::holdGame(std::int64_t ns) {
+    // The window's pause: the program stands where it is. Held to the real
+    // clock, the pacer leaves the held time out, as the window's does; on the
+    // model clock alone nothing passes meanwhile.
+    if (!pacer_ || ended_) return;
+    pacer_->holdBegins();
+    steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
+    pacer_->holdEnds();
 }
 
 void GameScript::execute(const ScriptLine& line) {
@@ -256,6 +271,7 @@ void GameScript::finishAfterEnd() {
 int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
+    pacer_ = realtime ? &paced.pacer() : nullptr;
     resetPresentation();
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
@@ -300,6 +316,7 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     }
     host.onTime = nullptr;
     host.onCheckpoint = nullptr;
+    pacer_ = nullptr;
 
     if (soundLogKept) {
         try {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "presentation/host/window_settings.h"
 #include "presentation/sdl/window_icon.h"
 #include "presentation/sdl/x11_display.h"
 
@@ -25,11 +26,12 @@ PixelRect usableDesktop(int display) {
 // A window manager's frame is known only once it has framed the window. When
 // the framed window then reaches past the usable desktop (its title bar
 // pushing the picture's bottom off a small screen), the window shrinks into it.
-void fitTheFrameIntoTheDesktop(SDL_Window* window, PixelRect usable) {
+void fitTheFrameIntoTheDesktop(SDL_Window* window, PixelRect usable, const std::optional<PixelSize>& remembered) {
     SDL_PumpEvents();  // the frame's size comes as a property of the window
     FrameBorders frame;
     if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
-    PixelRect place = firstWindowPlace(usable, frame);
+    PixelRect place = remembered ? rememberedWindowPlace(usable, frame, *remembered, SmallestWindow)
+                                 : firstWindowPlace(usable, frame);
     PixelSize now;
     SDL_GetWindowSize(window, &now.width, &now.height);
     if (now == PixelSize{place.width, place.height}) return;
@@ -79,18 +81,21 @@ bool suitsTheScaler(Uint32 format) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(std::string& error, const RememberedWindow& remembered) {
     std::unique_ptr<GameWindow> w(new GameWindow());
     PixelRect usable = usableDesktop(0);
-    PixelRect place = firstWindowPlace(usable, {});
+    PixelRect place = remembered.size ? rememberedWindowPlace(usable, {}, *remembered.size, SmallestWindow)
+                                      : firstWindowPlace(usable, {});
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (remembered.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, place.width,
-                                  place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  place.height, flags);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
-    fitTheFrameIntoTheDesktop(w->window_, usable);
-    SDL_SetWindowMinimumSize(w->window_, 160, 120);
+    if (!remembered.fullscreen) fitTheFrameIntoTheDesktop(w->window_, usable, remembered.size);
+    SDL_SetWindowMinimumSize(w->window_, SmallestWindow.width, SmallestWindow.height);
     showWindowIcon(w->window_);
     endGameWhenX11DisplayIsLost(w->window_);
     // No vsync: presenting must never hold up the game's flow; the host
@@ -288,10 +293,29 @@ void GameWindow::show(const Picture& picture, const std::vector<bool>* changedRo
     SDL_RenderPresent(renderer_);
 }
 
-void GameWindow::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void GameWindow::toggleFullscreen() { SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+bool GameWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
+
+PixelSize GameWindow::size() const {
+    PixelSize inside;
+    SDL_GetWindowSize(window_, &inside.width, &inside.height);
+    return inside;
+}
+
+PixelSize GameWindow::pictureBox() const {
+    PixelSize output;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    else
+        SDL_GetWindowSizeInPixels(window_, &output.width, &output.height);
+    PixelRect box = letterbox(output);
+    return {box.width, box.height};
+}
+
+void GameWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 int GameWindow::refreshRate() const {
     SDL_DisplayMode mode;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,21 @@
 
 namespace shootz {
 
+// How the player left the window the last time (settings.conf).
+struct RememberedWindow {
+    std::optional<PixelSize> size;  // the inside, not fullscreen
+    bool fullscreen = false;
+};
+
 class GameWindow {
 public:
     // What the window shows once open: black at the game screen's size.
     static constexpr PixelSize FirstPicture{320, 200};
 
-    // Opens the window, black; on failure returns null and says why in `error`.
-    static std::unique_ptr<GameWindow> open(std::string& error);
+    // Opens the window, black, at the size remembered (fitted to the
+    // desktop) or the first size; on failure returns null and says why in
+    // `error`.
+    static std::unique_ptr<GameWindow> open(std::string& error, const RememberedWindow& remembered = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -37,6 +46,14 @@ public:
     void presentColours(const std::vector<std::uint32_t>& colours, PixelSize size);
 
     void toggleFullscreen();
+    bool isFullscreen() const;
+
+    // The inside of the window, as the desktop counts it.
+    PixelSize size() const;
+    // Where the picture is shown, in the window's own pixels: its 4:3 box.
+    PixelSize pictureBox() const;
+
+    void setTitle(const std::string& title);
 
     // Pictures a second the display shows (60 when it does not say).
     int refreshRate() const;

@@ -82,6 +82,26 @@ TEST(PictureFit, TheFirstWindowAndItsFrameFitTheUsableDesktop) {
     }
 }
 
+TEST(PictureFit, TheRememberedWindowComesBackAsItWasOrFittedToASmallerDesktop) {
+    struct Case {
+        PixelSize remembered;
+        PixelRect usable;
+        PixelRect inside;
+    };
+    constexpr FrameBorders TitleBar{20, 1, 5, 1};
+    for (Case c : {
+             Case{{800, 600}, {0, 0, 1920, 1080}, {560, 247, 800, 600}},  // fits: as it was, centred
+             Case{{1900, 600}, {0, 0, 1920, 1080}, {10, 247, 1900, 600}},
+             Case{{1918, 1055}, {0, 0, 1920, 1080}, {1, 20, 1918, 1055}},  // just fits with its frame
+             Case{{1600, 1200}, {0, 0, 1024, 768}, {17, 20, 990, 743}},   // too tall: its shape kept
+             Case{{3000, 1000}, {0, 0, 1024, 768}, {1, 221, 1022, 340}},  // too wide
+             Case{{4000, 100}, {0, 0, 1024, 768}, {1, 331, 1022, 120}},   // never below the least size
+         }) {
+        EXPECT_EQ(rememberedWindowPlace(c.usable, TitleBar, c.remembered, {160, 120}), c.inside)
+            << c.remembered.width << "x" << c.remembered.height << " on " << c.usable.width << "x" << c.usable.height;
+    }
+}
+
 TEST(PictureFit, SixBitLevelsRoundToEightBits) {
     for (int level = 0; level <= 63; ++level)
         EXPECT_EQ(eightBitLevel(level), static_cast<int>(level * 255.0 / 63.0 + 0.5)) << level;

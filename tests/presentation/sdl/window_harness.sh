@@ -8,6 +8,9 @@
 # window; counts (by `boxes`); status and took (by `end_with_key`).
 
 work=$(mktemp -d)
+# The game's own files (its settings, the player's keys, screenshots) go to
+# the scratch folder, never to the home of whoever runs the tests.
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_PICTURES_DIR="$work/pictures"
 display_pid=""
 wm_pid=""
 game_pid=""

@@ -1,0 +1,58 @@
+// The player's pause in the game runner (`pause MS`, the window's Pause key):
+// in the middle of a round it leaves the game's state and picture exactly as
+// they were, and the rest of the round plays as without it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/runner_fixture.h"
+
+namespace shootz::testing {
+namespace {
+
+// A match up to pass 300, a shot of player 1 in flight from pass 200.
+const std::string ToMidRound =
+    std::string(IntoAMatch) + "until pass 200 20000\nkey d\nuntil pass 300 20000\nstate before\nsnap before\n";
+const std::string ToTheRoundsEnd = "until pass 900 60000\nstate end\nsnap end\n";
+
+TEST_F(RunnerTest, APauseInARoundLeavesTheGameAsItWasAndTheRoundPlaysOnAsWithoutIt) {
+    RunResult plain = game(ToMidRound + ToTheRoundsEnd, "--clock 4000");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const nlohmann::json end = json("end.json");
+    const std::string endPicture = slurp(dir / "end.png");
+    const std::string sound = slurp(dir / "sound.csv");
+    ASSERT_EQ(end["screen"], "runMainLoopPass");  // still the same round
+
+    RunResult paused = game(ToMidRound + "pause 2000\nstate held\nsnap held\n" + ToTheRoundsEnd, "--clock 4000");
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    EXPECT_EQ(json("held.json"), json("before.json"));
+    EXPECT_EQ(slurp(dir / "held.png"), slurp(dir / "before.png"));
+    EXPECT_EQ(json("end.json"), end);
+    EXPECT_EQ(slurp(dir / "end.png"), endPicture);
+    EXPECT_EQ(slurp(dir / "sound.csv"), sound);
+}
+
+// Held to the real clock, as in the window: the held second is none of the
+// game's, so the model clock does not catch up on it.
+TEST_F(RunnerTest, HeldToTheRealClockAPausesTimeStaysOutOfTheGamesClock) {
+    const std::string script = std::string(IntoAMatch) +
+                               "until pass 100 20000\nstate before\npause 1000\nstate held\n"
+                               "until pass 101 5000\nstate after\n";
+    RunResult r = game(script, "--realtime");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json before = json("before.json");
+    EXPECT_EQ(json("held.json"), before);
+    const double passedMs = json("after.json")["virtualMs"].get<double>() - before["virtualMs"].get<double>();
+    EXPECT_LT(passedMs, 500) << "the held second entered the game's clock";
+}
+
+TEST_F(RunnerTest, APauseNeedsATime) {
+    for (const char* line : {"pause\n", "pause -1\n", "pause 1 2\n", "pause soon\n"}) {
+        RunResult r = game(line);
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_TRUE(isOneLine(r.err)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace shootz::testing
