@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/snapshot.h"
 #include "support/runner_fixture.h"
 
 namespace shootz::testing {
@@ -23,10 +24,11 @@ TEST_F(RunnerTest, APauseInARoundLeavesTheGameAsItWasAndTheRoundPlaysOnAsWithout
     const std::string sound = slurp(dir / "sound.csv");
     ASSERT_EQ(end["screen"], "runMainLoopPass");  // still the same round
 
-    RunResult paused = game(ToMidRound + "pause 2000\nstate held\nsnap held\n" + ToTheRoundsEnd, "--clock 4000");
+    RunResult paused = game(ToMidRound + "pause 2000\npausedSnap look\nstate held\nsnap held\n" + ToTheRoundsEnd,
+                            "--clock 4000");
     ASSERT_EQ(paused.status, 0) << paused.err;
     EXPECT_EQ(json("held.json"), json("before.json"));
-    EXPECT_EQ(slurp(dir / "held.png"), slurp(dir / "before.png"));
+    EXPECT_EQ(slurp(dir / "held.png"), slurp(dir / "before.png"));  // the look of the pause was not drawn into it
     EXPECT_EQ(json("end.json"), end);
     EXPECT_EQ(slurp(dir / "end.png"), endPicture);
     EXPECT_EQ(slurp(dir / "sound.csv"), sound);
@@ -46,8 +48,25 @@ TEST_F(RunnerTest, HeldToTheRealClockAPausesTimeStaysOutOfTheGamesClock) {
     EXPECT_LT(passedMs, 500) << "the held second entered the game's clock";
 }
 
+// What the window shows meanwhile: the picture dimmed, PAUSED in the middle.
+TEST_F(RunnerTest, ThePausedSnapIsTheScreenDimmedWithPausedOverIt) {
+    RunResult r = game(ToMidRound + "pausedSnap paused\n", "--clock 4000");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int width = 0, height = 0, w = 0, h = 0;
+    std::vector<std::uint8_t> screen = tools::readPngRgb((dir / "before.png").string(), width, height);
+    std::vector<std::uint8_t> paused = tools::readPngRgb((dir / "paused.png").string(), w, h);
+    ASSERT_EQ(w, width);
+    ASSERT_EQ(h, height);
+    int dimmed = 0, white = 0;
+    for (std::size_t i = 0; i < screen.size(); ++i) dimmed += paused[i] == screen[i] / 2;
+    for (std::size_t i = 0; i + 2 < paused.size(); i += 3) white += paused[i] == 255 && paused[i + 1] == 255;
+    EXPECT_GT(dimmed, static_cast<int>(screen.size() * 9 / 10));  // all but the plate of the words
+    EXPECT_GT(white, 200);                                       // the words
+}
+
 TEST_F(RunnerTest, APauseNeedsATime) {
-    for (const char* line : {"pause\n", "pause -1\n", "pause 1 2\n", "pause soon\n"}) {
+    for (const char* line : {"pause\n", "pause -1\n", "pause 1 2\n", "pause soon\n", "pausedSnap\n",
+                             "pausedSnap ../x\n"}) {
         RunResult r = game(line);
         EXPECT_EQ(r.status, 2) << line;
         EXPECT_TRUE(isOneLine(r.err)) << line;

@@ -96,6 +96,9 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "pause") {
         expectArguments(line, 1);
         timeArgument(line, 0);
+    } else if (c == "pausedSnap") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -166,6 +169,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
             for (char ch : line.rest) typeKeystroke(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
+    } else if (c == "pausedSnap") {
+        writePausedPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "state") {
         writeJson(outPath(fileNameArgument(line, 0), ".json"), gameStateJson());
     } else if (c == "until") {

@@ -31,16 +31,18 @@ Lettering letteringFor(PixelSize size) {
     return {tall ? 16 : 8, std::max(1, size.width / 320)};
 }
 
+// Each set pixel of the text's glyphs, enlarged `scale` times, as `colour`;
+// with `outline`, the pixels around them as well.
 void drawText(std::vector<std::uint32_t>& out, PixelSize size, const char* text, int x, int y, int glyphHeight,
-              int scale, std::uint32_t colour) {
+              int scale, std::uint32_t colour, int outline) {
     for (const char* c = text; *c != '\0'; ++c, x += 8 * scale) {
         auto code = static_cast<unsigned char>(*c);
         for (int row = 0; row < glyphHeight; ++row) {
             std::uint8_t bits = glyphHeight == 16 ? Font8x16[code][row] : Font8x8[code][row];
             for (int column = 0; column < 8; ++column) {
                 if (!(bits & (0x80 >> column))) continue;
-                for (int dy = 0; dy < scale; ++dy)
-                    for (int dx = 0; dx < scale; ++dx) {
+                for (int dy = -outline; dy < scale + outline; ++dy)
+                    for (int dx = -outline; dx < scale + outline; ++dx) {
                         int px = x + column * scale + dx, py = y + row * scale + dy;
                         if (px >= 0 && py >= 0 && px < size.width && py < size.height)
                             out[static_cast<std::size_t>(py) * size.width + px] = colour;
@@ -69,13 +71,15 @@ void drawPausedPicture(const std::vector<std::uint8_t>& pixels, PixelSize size,
     for (std::size_t i = 0; i < pixels.size(); ++i) out[i] = dimmedColour(palette[pixels[i]]);
     Lettering l = letteringFor(size);
     PixelRect plate = pausedPlate(size);
-    for (int y = std::max(plate.y, 0); y < std::min(plate.y + plate.height, size.height); ++y)
-        for (int x = std::max(plate.x, 0); x < std::min(plate.x + plate.width, size.width); ++x)
-            out[static_cast<std::size_t>(y) * size.width + x] = Black;
     int top = plate.y + l.margin();
-    drawText(out, size, PausedWord, (size.width - l.wordWidth()) / 2, top, l.glyphHeight, l.wordScale(), White);
-    drawText(out, size, PausedHint, (size.width - l.hintWidth()) / 2, top + l.wordHeight() + l.margin(),
-             l.glyphHeight, l.scale, Grey);
+    // Outlined in black first, so that the words stand out from whatever
+    // lies under them, and the game's picture shows between the letters.
+    for (bool outline : {true, false}) {
+        drawText(out, size, PausedWord, (size.width - l.wordWidth()) / 2, top, l.glyphHeight, l.wordScale(),
+                 outline ? Black : White, outline ? l.scale : 0);
+        drawText(out, size, PausedHint, (size.width - l.hintWidth()) / 2, top + l.wordHeight() + l.margin(),
+                 l.glyphHeight, l.scale, outline ? Black : Grey, outline ? l.scale : 0);
+    }
 }
 
 }  // namespace shootz

@@ -1,7 +1,8 @@
 #pragma once
 // The picture a host shows while the player's pause holds the game: the
 // game's picture dimmed, "PAUSED" over it in the game's own font (the text
-// cells of the screen's mode, enlarged), and under it the key that goes on.
+// cells of the screen's mode, enlarged, outlined in black), and under it the
+// key that goes on.
 // It is drawn beside the screen, never into it, so the game's picture comes
 // back as it was when play goes on.
 #include <array>
@@ -20,7 +21,8 @@ inline constexpr const char* PausedHint = "Pause or F9 goes on";
 // picture_fit.h (the window's ARGB, the canvas's ABGR).
 inline std::uint32_t dimmedColour(std::uint32_t colour) { return 0xFF000000u | (colour >> 1 & 0x007F7F7Fu); }
 
-// Where the words stand: the dark plate behind them, in picture pixels.
+// Where the words stand, outlined in black, with a margin: outside it the
+// paused picture is the game's dimmed. In picture pixels.
 PixelRect pausedPlate(PixelSize size);
 
 // `pixels`: the game's picture (palette indices, `size`); `palette`: its

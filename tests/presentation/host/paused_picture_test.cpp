@@ -1,5 +1,5 @@
 // The picture shown while the game is held: the game's picture dimmed, and
-// "PAUSED" in the game's own font on a plate in the middle.
+// "PAUSED" in the game's own font in the middle.
 #include "presentation/host/paused_picture.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +54,16 @@ TEST_P(PausedPicture, DimsTheGamesPictureAndLettersPausedInTheGamesFontOverIt) {
     EXPECT_EQ(dimmedColour(0xFFAA5500u), 0xFF552A00u);
 
     // The first letter, P, at the top of the plate less its margin: the
-    // font's glyph enlarged, white on black.
+    // font's glyph enlarged, in white.
     const int left = (c.size.width - 6 * 8 * c.wordScale) / 2;
     const int top = plate.y + 3 * c.wordScale;
     int wrong = 0;
     for (int row = 0; row < c.glyphHeight; ++row) {
         std::uint8_t bits = c.glyphHeight == 16 ? Font8x16['P'][row] : Font8x8['P'][row];
         for (int column = 0; column < 8; ++column) {
-            std::uint32_t want = (bits & (0x80 >> column)) ? 0xFFFFFFFFu : 0xFF000000u;
+            const bool set = bits & (0x80 >> column);
             for (int d = 0; d < c.wordScale; ++d)
-                if (at(left + column * c.wordScale + d, top + row * c.wordScale + d) != want) ++wrong;
+                if ((at(left + column * c.wordScale + d, top + row * c.wordScale + d) == 0xFFFFFFFFu) != set) ++wrong;
         }
     }
     EXPECT_EQ(wrong, 0);

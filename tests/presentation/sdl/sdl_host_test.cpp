@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "presentation/keyboard.h"
 #include "presentation/screen.h"
 #include "presentation/host/picture_fit.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_keys.h"
+#include "presentation/sdl/sdl_round_keys.h"
+#include "support/scratch_folder.h"
 
 namespace shootz {
 namespace {
@@ -194,6 +198,50 @@ TEST(SdlKeys, TheWindowsOwnKeysPauseStepTheVolumeAndSaveThePicture) {
     EXPECT_FALSE(meaningOf(keyDown(SDLK_F12, KMOD_NONE, 1)).screenshot);
     KeyMeaning letter = meaningOf(textInput("p"));
     EXPECT_FALSE(letter.pause || letter.volumeDown || letter.volumeUp || letter.screenshot || letter.toggleFullscreen);
+}
+
+// keys.conf in a round: the keys it names type their actions' keystrokes
+// (and the text of such a key is not typed besides), the own keys of those
+// actions type nothing, and every other key types as ever.
+TEST(RoundKeys, TheFilesKeysPlayTheirActionsAndTheMovedOwnKeysNothing) {
+    testing::ScratchFolder folder;
+    std::ostringstream complaints;
+    RoundKeys keys(KeyBindings::read(
+        folder.write("keys.conf", "Q = player1 fire\nLeft Shift = player2 fire\nReturn = k\nKeypad 8 = player1 up\n"),
+        sdlKeyNames(), complaints));
+    EXPECT_EQ(complaints.str(), "");
+    auto typed = [&keys](const SDL_Event& event) {
+        KeyMeaning meaning = meaningOf(event);
+        keys.remap(event, meaning);
+        return meaning.keystrokes;
+    };
+    EXPECT_EQ(typed(keyDown(SDLK_q)), Keys{"d"});
+    EXPECT_EQ(typed(textInput("q")), Keys{});  // Q's own text
+    EXPECT_EQ(typed(keyDown(SDLK_q, KMOD_SHIFT, 1)), Keys{"d"});  // held, with Shift: FIRE again
+    EXPECT_EQ(typed(textInput("Q")), Keys{});
+    EXPECT_EQ(typed(keyDown(SDLK_d)), Keys{});
+    EXPECT_EQ(typed(textInput("d")), Keys{});  // FIRE's own key plays it no more
+    EXPECT_EQ(typed(keyDown(SDLK_LSHIFT)), Keys{KeyLeft});
+    EXPECT_EQ(typed(keyDown(SDLK_LEFT)), Keys{});
+    EXPECT_EQ(typed(keyDown(SDLK_RETURN)), Keys{"k"});  // not Enter
+    EXPECT_EQ(typed(keyDown(SDLK_KP_8, KMOD_NUM)), Keys{"w"});
+    EXPECT_EQ(typed(textInput("8")), Keys{});
+    EXPECT_EQ(typed(keyDown(SDLK_s)), Keys{});  // the rest as ever
+    EXPECT_EQ(typed(textInput("s")), Keys{"s"});
+    EXPECT_EQ(typed(keyDown(SDLK_UP)), Keys{KeyUp});
+    EXPECT_EQ(typed(keyDown(SDLK_ESCAPE)), Keys{KeyEsc});
+    KeyMeaning fullscreen = meaningOf(keyDown(SDLK_RETURN, KMOD_LALT));
+    keys.remap(keyDown(SDLK_RETURN, KMOD_LALT), fullscreen);
+    EXPECT_TRUE(fullscreen.toggleFullscreen);  // Alt+Enter stays the window's
+    EXPECT_TRUE(fullscreen.keystrokes.empty());
+}
+
+TEST(RoundKeys, TheWindowsOwnKeysAndEscCannotBeTaken) {
+    for (const char* key : {"F7", "F8", "F9", "Pause", "F11", "F12", "Escape"})
+        EXPECT_TRUE(sdlKeyNames().reservedBecause(*sdlKeyNames().codeOf(key))) << key;
+    EXPECT_FALSE(sdlKeyNames().reservedBecause(*sdlKeyNames().codeOf("F10")));
+    EXPECT_EQ(sdlKeyNames().codeOf("left shift"), sdlKeyNames().codeOf("Left Shift"));
+    EXPECT_FALSE(sdlKeyNames().codeOf("Nonsense"));
 }
 
 }  // namespace
