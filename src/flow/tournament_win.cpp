@@ -7,8 +7,6 @@
 
 namespace shootz {
 
-TournamentWinState tournamentWin;
-
 namespace {
 
 constexpr int Rays = 500;

@@ -24,6 +24,7 @@
 #include "presentation/presentation.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/text.h"
+#include "state/game_state.h"
 
 namespace shootz {
 namespace {
@@ -258,11 +259,7 @@ protected:
 
     void SetUp() override {
         installPlatform(&host);
-        resetPresentation();
         resetGameState();
-        calibrationCount = 0;
-        playCounters = PlayCounters{};
-        clearTypeAhead();
         pads = std::make_unique<SdlGamepads>(gamePadKeystrokes, [] { return modelNanoseconds(); });
         if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in; these tests need none";
         box = std::make_unique<VirtualPadBox>(*pads);
