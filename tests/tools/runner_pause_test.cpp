@@ -12,9 +12,19 @@ namespace shootz::testing {
 namespace {
 
 // A match up to pass 300, a shot of player 1 in flight from pass 200.
-const std::string ToMidRound =
-    std::string(IntoAMatch) + "until pass 200 20000\nkey d\nuntil pass 300 20000\nstate before\nsnap before\n";
-const std::string ToTheRoundsEnd = "until pass 900 60000\nstate end\nsnap end\n";
+const std::string ToMidRound = std::string(IntoAMatch) +
+                               "until pass 200 20000\nkey d\nuntil pass 300 20000\nstate before\nsnap before\n"
+                               "digest before\n";
+const std::string ToTheRoundsEnd = "until pass 900 60000\nstate end\nsnap end\ndigest end\n";
+
+// The digest the runner printed for LABEL, with the digests of its parts.
+std::string digestOf(const std::string& out, const std::string& label) {
+    const std::string start = "digest " + label + " ";
+    std::size_t at = out.find(start);
+    if (at == std::string::npos) return "none for " + label;
+    at += start.size();
+    return out.substr(at, out.find('\n', at) - at);
+}
 
 TEST_F(RunnerTest, APauseInARoundLeavesTheGameAsItWasAndTheRoundPlaysOnAsWithoutIt) {
     RunResult plain = game(ToMidRound + ToTheRoundsEnd, "--clock 4000");
@@ -24,9 +34,13 @@ TEST_F(RunnerTest, APauseInARoundLeavesTheGameAsItWasAndTheRoundPlaysOnAsWithout
     const std::string sound = slurp(dir / "sound.csv");
     ASSERT_EQ(end["screen"], "runMainLoopPass");  // still the same round
 
-    RunResult paused = game(ToMidRound + "pause 2000\npausedSnap look\nstate held\nsnap held\n" + ToTheRoundsEnd,
+    RunResult paused = game(ToMidRound + "pause 2000\npausedSnap look\nstate held\nsnap held\ndigest held\n" +
+                                ToTheRoundsEnd,
                             "--clock 4000");
     ASSERT_EQ(paused.status, 0) << paused.err;
+    EXPECT_EQ(digestOf(paused.out, "held"), digestOf(paused.out, "before"));
+    EXPECT_EQ(digestOf(paused.out, "before"), digestOf(plain.out, "before"));
+    EXPECT_EQ(digestOf(paused.out, "end"), digestOf(plain.out, "end"));
     EXPECT_EQ(json("held.json"), json("before.json"));
     EXPECT_EQ(slurp(dir / "held.png"), slurp(dir / "before.png"));  // the look of the pause was not drawn into it
     EXPECT_EQ(json("end.json"), end);
@@ -38,10 +52,11 @@ TEST_F(RunnerTest, APauseInARoundLeavesTheGameAsItWasAndTheRoundPlaysOnAsWithout
 // game's, so the model clock does not catch up on it.
 TEST_F(RunnerTest, HeldToTheRealClockAPausesTimeStaysOutOfTheGamesClock) {
     const std::string script = std::string(IntoAMatch) +
-                               "until pass 100 20000\nstate before\npause 1000\nstate held\n"
-                               "until pass 101 5000\nstate after\n";
+                               "until pass 100 20000\nstate before\ndigest before\npause 1000\nstate held\n"
+                               "digest held\nuntil pass 101 5000\nstate after\n";
     RunResult r = game(script, "--realtime");
     ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(digestOf(r.out, "held"), digestOf(r.out, "before"));
     const nlohmann::json before = json("before.json");
     EXPECT_EQ(json("held.json"), before);
     const double passedMs = json("after.json")["virtualMs"].get<double>() - before["virtualMs"].get<double>();
