@@ -39,15 +39,14 @@ void complainAboutLine(std::ostream& complaints, const std::string& path, const 
                << printableText(line.text, 80) << "\" (left out)\n";
 }
 
-void forEachConfigLine(const std::string& path, std::ostream& complaints,
-                       const std::function<void(const ConfigLine&)>& use) {
+std::optional<std::string> readConfigFile(const std::string& path, std::ostream& complaints) {
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (errno != ENOENT && errno != 0)
-            complaints << "Spronglehopper Shootz: " << printableText(path, 200)
-                       << ": cannot be read (" << std::strerror(errno) << "): the game's own keys and settings hold\n";
-        return;
+            complaints << "Spronglehopper Shootz: " << printableText(path, 200) << ": cannot be read ("
+                       << std::strerror(errno) << "): the game's own keys and settings hold\n";
+        return std::nullopt;
     }
     std::string contents;
     contents.resize(LargestConfigBytes + 1);
@@ -55,14 +54,19 @@ void forEachConfigLine(const std::string& path, std::ostream& complaints,
     if (file.bad()) {
         complaints << "Spronglehopper Shootz: " << printableText(path, 200)
                    << ": cannot be read: the game's own keys and settings hold\n";
-        return;
+        return std::nullopt;
     }
     contents.resize(static_cast<std::size_t>(file.gcount()));
     if (contents.size() > LargestConfigBytes) {
         complaints << "Spronglehopper Shootz: " << printableText(path, 200)
                    << ": larger than 64 KiB, not read: the game's own keys and settings hold\n";
-        return;
+        return std::nullopt;
     }
+    return contents;
+}
+
+void forEachConfigLine(const std::string& path, std::string_view contents, std::ostream& complaints,
+                       const std::function<void(const ConfigLine&)>& use) {
     int number = 0;
     std::size_t at = 0;
     while (at < contents.size()) {
@@ -70,7 +74,7 @@ void forEachConfigLine(const std::string& path, std::ostream& complaints,
         if (end == std::string::npos) end = contents.size();
         ConfigLine line;
         line.number = ++number;
-        line.text = contents.substr(at, end - at);
+        line.text = std::string(contents.substr(at, end - at));
         if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
         at = end + 1;
         std::string text = trimmed(line.text);

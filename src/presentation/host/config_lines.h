@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace shootz {
@@ -22,11 +23,14 @@ struct ConfigLine {
 // The largest file read: the game's files are a few lines.
 inline constexpr std::size_t LargestConfigBytes = 64 * 1024;
 
-// Hands each line of the file at `path` to `use`, in order; nothing when
-// there is no such file. A file that cannot be read or is too large is one
-// line on `complaints` and no lines; a line without `=` or with nothing
-// before it is one line too, in its place among the others, and left out.
-void forEachConfigLine(const std::string& path, std::ostream& complaints,
+// The file at `path`, or nothing when there is no such file. A file that
+// cannot be read or is too large is one line on `complaints` and nothing.
+std::optional<std::string> readConfigFile(const std::string& path, std::ostream& complaints);
+
+// Hands each line of `contents` (the file at `path`) to `use`, in order. A
+// line without `=` or with nothing before it is one line on `complaints`, in
+// its place among the others, and left out.
+void forEachConfigLine(const std::string& path, std::string_view contents, std::ostream& complaints,
                        const std::function<void(const ConfigLine&)>& use);
 
 // The one form of every complaint: "Spronglehopper Shootz: PATH:LINE: WHY:

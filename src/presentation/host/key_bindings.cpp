@@ -57,9 +57,18 @@ const std::string& roundActionKeystroke(RoundAction action) {
 }
 
 KeyBindings KeyBindings::read(const std::string& path, const KeyNames& names, std::ostream& complaints) {
+    std::optional<std::string> contents = readConfigFile(path, complaints);
+    if (contents) return of(path, *contents, names, complaints);
+    KeyBindings own;
+    own.path_ = path;
+    return own;
+}
+
+KeyBindings KeyBindings::of(const std::string& path, std::string_view contents, const KeyNames& names,
+                            std::ostream& complaints) {
     KeyBindings bindings;
     bindings.path_ = path;
-    forEachConfigLine(path, complaints, [&](const ConfigLine& line) {
+    forEachConfigLine(path, contents, complaints, [&](const ConfigLine& line) {
         std::optional<int> code = names.codeOf(line.name);
         if (!code) {
             complainAboutLine(complaints, path, line, "no key is named \"" + printableText(line.name, 40) + "\"");

@@ -56,6 +56,9 @@ public:
     // Reads the file at `path` (none: the game's own keys); each bad line is
     // one line on `complaints` and left out.
     static KeyBindings read(const std::string& path, const KeyNames& names, std::ostream& complaints);
+    // The same from the file's contents, read already.
+    static KeyBindings of(const std::string& path, std::string_view contents, const KeyNames& names,
+                          std::ostream& complaints);
 
     // In a round: the action a key plays by the file, if it names one.
     std::optional<RoundAction> actionOf(int code) const;

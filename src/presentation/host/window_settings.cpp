@@ -30,8 +30,13 @@ std::optional<PixelSize> windowSizeOf(const std::string& value) {
 }  // namespace
 
 WindowSettings readWindowSettings(const std::string& path, std::ostream& complaints) {
+    std::optional<std::string> contents = readConfigFile(path, complaints);
+    return contents ? windowSettingsOf(path, *contents, complaints) : WindowSettings{};
+}
+
+WindowSettings windowSettingsOf(const std::string& path, std::string_view contents, std::ostream& complaints) {
     WindowSettings settings;
-    forEachConfigLine(path, complaints, [&](const ConfigLine& line) {
+    forEachConfigLine(path, contents, complaints, [&](const ConfigLine& line) {
         const std::string& v = line.value;
         if (line.name == "window-size") {
             if (auto size = windowSizeOf(v))

@@ -12,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "presentation/host/picture_fit.h"
 
@@ -35,6 +36,8 @@ inline constexpr const char* SettingsFileName = "settings.conf";
 // Reads the file; what it does not say (or says wrongly: one line on
 // `complaints` each) keeps its default. No file: the defaults.
 WindowSettings readWindowSettings(const std::string& path, std::ostream& complaints);
+// The same from the file's contents, read already.
+WindowSettings windowSettingsOf(const std::string& path, std::string_view contents, std::ostream& complaints);
 
 // The file's text for these settings.
 std::string windowSettingsText(const WindowSettings& settings);
