@@ -1,6 +1,7 @@
 #include "presentation/sdl/sdl_comforts.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "presentation/host/paused_picture.h"
 #include "presentation/host/realtime_pacer.h"
