@@ -31,11 +31,11 @@ mode=${1:?mode}
 game=${2:?game binary}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
-# The clean-up is this shell's alone (see window_messages_test.sh).
-main_shell=$BASHPID
+# The other window of the focus tests goes with the test (the harness's
+# clean-up is its own shell's alone).
 other_pid=""
 finish() {
-    [[ $BASHPID == "$main_shell" ]] || return 0
+    [[ $BASHPID == "$harness_pid" ]] || return 0
     [[ -n $other_pid ]] && kill "$other_pid" 2>/dev/null
     cleanup
 }
@@ -192,7 +192,7 @@ case $mode in
         await_screen "the round moving on" 10 "moved_from $from1 $from2"
         read_shooters
         ((a1 == 2 && a2 == 2)) || fail "a shot was fired by a key pressed during the pause (actions $a1 $a2)"
-        kill -0 "$game_pid" 2>/dev/null || fail "the Esc pressed during the pause ended the game"
+        game_runs || fail "the Esc pressed during the pause ended the game"
         echo "F9: the round goes on undimmed from heights $from1 $from2, the keys of the pause dropped"
         end_with_key Escape
         ((status == 0)) || fail "Esc ended the game with status $status"
