@@ -1,7 +1,9 @@
 # The window's own keys and the player's files, in the real window on a
 # virtual X display: the pause (the key, and a focus lost in a round, or not
-# with the setting off), the screenshots, keys.conf and settings.conf.
-if(SHOOTZ_WITH_SDL)
+# with the setting off), the screenshots, keys.conf and settings.conf. As the
+# other window tests (game_window.cmake), they run once, in the sanitizer
+# tree, where the sanitizers watch the window host's code as well.
+if(SHOOTZ_WITH_SDL AND SHOOTZ_SANITIZE)
   set(SHOOTZ_COMFORT_CASES
       PauseDimsTheRoundAndHoldsItUntilF9DroppingTheKeysPressedMeanwhile pause
       LosingTheFocusPausesARoundUntilThePauseKey focus
