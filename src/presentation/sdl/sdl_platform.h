@@ -13,7 +13,7 @@ namespace shootz {
 // player's keys (keys.conf); the audio output opens only when the first
 // sound wants it. Without a display prints one line on stderr and returns
 // null. The game pads type what `padKeys` says; `roundInFront` says when a
-// focus loss pauses and the player's keys count.
-std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roundInFront);
+// focus loss pauses and the player's keys count (without it, never).
+std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roundInFront = {});
 
 }  // namespace shootz
