@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -169,6 +170,9 @@ protected:
         ASSERT_FALSE(display_.name().empty()) << "Xvfb (package xvfb) did not start";
         displayVariable_.emplace("DISPLAY", display_.name().c_str());
         waylandVariable_.emplace("WAYLAND_DISPLAY", nullptr);
+        // The window's settings (settings.conf) go to a folder of the test's own.
+        ASSERT_NE(mkdtemp(configFolder_), nullptr);
+        configVariable_.emplace("XDG_CONFIG_HOME", configFolder_);
         x_.reset(XOpenDisplay(display_.name().c_str()));
         ASSERT_TRUE(x_) << "cannot open " << display_.name();
         host_ = createSdlPlatform([](int, PadButton, bool) { return std::vector<std::string>{}; });  // no pads here
@@ -183,6 +187,8 @@ protected:
         installPlatform(nullptr);
         host_.reset();
         x_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(configFolder_, ignored);
     }
 
     // The window's pixels that do not show the red picture, outside the
@@ -244,7 +250,8 @@ protected:
     };
 
     VirtualDisplay display_;
-    std::optional<EnvironmentVariable> displayVariable_, waylandVariable_;
+    std::optional<EnvironmentVariable> displayVariable_, waylandVariable_, configVariable_;
+    char configFolder_[32] = "/tmp/shootz-config-XXXXXX";
     std::unique_ptr<Display, XDisplayCloser> x_;
     std::unique_ptr<Platform> host_;
     Window window_ = 0;
