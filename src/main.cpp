@@ -6,31 +6,33 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "flow/driver.h"
+#include "flow/host_view.h"
 #include "flow/pad_keys.h"
 #include "presentation/errors.h"
 #include "presentation/host/input_journal.h"
 #include "presentation/host/input_replay.h"
 #include "presentation/host/replay_file.h"
 #include "presentation/sdl/replay_keeper.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_platform.h"
 #include "presentation/sound_queue.h"
-#include "state/game_state.h"
 #include "state/replay_checks.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: spronglehopper [--record FILE | --replay FILE | --help]\n";
+constexpr const char* Usage = "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help]\n";
 
 constexpr const char* Help =
     "Spronglehopper Shootz: two shooters bounce on trampolines and fire across the arena.\n"
     "\n"
-    "usage: spronglehopper [--record FILE | --replay FILE]\n"
+    "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help]\n"
     "\n"
     "            player 1   player 2\n"
     "  UP        w          up arrow\n"
@@ -46,14 +48,20 @@ constexpr const char* Help =
     "\n"
     "Menu: up/down picks the game, left/right the rounds to win, p plays.\n"
     "Waiting screens go on when a line is ended with Enter.\n"
-    "F11 or Alt+Enter: fullscreen.\n"
     "\n"
-    "Every game is recorded in $XDG_STATE_HOME/spronglehopper/replays/ (by default\n"
-    "~/.local/state/spronglehopper/replays/), a file a run named by its date and\n"
-    "time, the newest 50 kept; --record FILE records it there as well.\n"
-    "--replay FILE plays a recorded game back at its own pace, with its sound:\n"
-    "  Tab (held)  4 times as fast, 16 with Shift, silently    Space  pause, go on\n"
-    "  Esc  end                                                F11  fullscreen\n";
+    "The window's own keys:\n"
+    "  Pause or F9  hold the game, and go on   F7, F8  volume down, up\n"
+    "  F11 or Alt+Enter  fullscreen             F12  screenshot\n"
+    "\n"
+    "Your own keys for a round: ~/.config/spronglehopper/keys.conf, lines such as\n"
+    "\"Q = player1 up\" (see spronglehopper(6)); --keys prints the keys in use.\n"
+    "\n"
+    "Every game is recorded in ~/.local/state/spronglehopper/replays/ (or under\n"
+    "$XDG_STATE_HOME), a file a run named by its date and time, the newest 50 kept;\n"
+    "--record FILE records it in FILE as well. --replay FILE plays a recorded game\n"
+    "back at its own pace, with its sound, the game's keys doing nothing:\n"
+    "  Tab (held)  4 times as fast, 16 with Shift, silently   Space  pause, go on\n"
+    "  Esc  end; the window's own keys as ever.\n";
 
 struct Options {
     std::string record;
@@ -62,17 +70,22 @@ struct Options {
 
 // The command line, or the exit status when there is nothing to play.
 std::optional<int> readOptions(int argc, char** argv, Options& options) {
-    enum : int { Record = 0x100, Replay };
+    enum : int { Keys = 0x100, Record, Replay };
     const option longOptions[] = {
         {"help", no_argument, nullptr, 'h'},
+        {"keys", no_argument, nullptr, Keys},
         {"record", required_argument, nullptr, Record},
         {"replay", required_argument, nullptr, Replay},
         {nullptr, 0, nullptr, 0},
     };
     opterr = 0;
     for (int o; (o = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
-        if (o == 'h') {
+        if (o == 'h' && argc == 2) {
             std::fputs(Help, stdout);
+            return 0;
+        } else if (o == Keys && argc == 2) {
+            // What keys.conf makes of a round's keys; its bad lines on stderr.
+            std::fputs(shootz::readPlayersKeys(std::cerr).listing(shootz::sdlKeyNames()).c_str(), stdout);
             return 0;
         } else if (o == Record && optarg[0] != '\0') {
             options.record = optarg;
@@ -104,6 +117,7 @@ int play(shootz::Platform& game) {
 int recorded(const Options& options) {
     shootz::WindowOptions window;
     window.padKeys = shootz::gamePadKeystrokes;
+    window.roundInFront = shootz::roundInFront;
     auto host = shootz::createSdlPlatform(window);
     if (!host) return 1;
     const std::string folder = shootz::replayFolder();
@@ -133,6 +147,7 @@ int replayed(const Options& options) {
     std::unique_ptr<shootz::InputReplay> player;
     shootz::WindowOptions window;
     window.padKeys = shootz::gamePadKeystrokes;
+    window.roundInFront = shootz::roundInFront;
     window.replaying = true;
     window.soundTime = [&] { return player ? player->soundTick() : 0; };
     auto host = shootz::createSdlPlatform(window);

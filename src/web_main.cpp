@@ -24,6 +24,8 @@
 
 #include "state/state_json.h"
 #include "flow/driver.h"
+#include "flow/host_view.h"
+#include "flow/pad_keys.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
 #include "presentation/errors.h"
@@ -92,6 +94,9 @@ EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
         << ",\"held\":" << (held ? "true" : "false")
         << ",\"pictureShown\":" << (host && host->showsLatestPicture() ? "true" : "false")
         << ",\"soundOutput\":" << (host && host->soundRuns() ? "true" : "false")
+        << ",\"paused\":" << (host && host->paused() ? "true" : "false")
+        << ",\"volume\":" << (host ? host->volumePercent() : 100)
+        << ",\"title\":" << nlohmann::json(host ? host->title() : std::string()).dump()
         << ",\"replay\":\"" << replayStatus << "\"}";
     return handOver(out.str());
 }
@@ -154,6 +159,8 @@ int main(int argc, char** argv) {
     options.fixedClock = clock;
     options.replaying = replay.has_value();
     options.soundTime = [] { return player ? player->soundTick() : 0; };
+    options.padKeys = shootz::gamePadKeystrokes;
+    options.roundInFront = shootz::roundInFront;
     static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(options);
     host = platform.get();
     host->onCheckpoint = holdIfAsked;

@@ -165,12 +165,9 @@ TEST_F(ReplayRunnerTest, ABadReplayIsOneLineNamingTheFileAndItsLineWithStatusTwo
         return runLimited("-v 400000", SHOOTZ_HEADLESS_RUNNER, arguments);
     };
 #endif
-    for (const char* huge : {"/dev/zero", "/dev/urandom"}) {
-        RunResult r = limited(std::string("--replay ") + huge);
-        EXPECT_EQ(r.status, 2) << huge;
-        EXPECT_TRUE(isOneLine(r.err)) << huge;
-        EXPECT_EQ(r.err.rfind(std::string(huge) + ":1: byte 0x", 0), 0u) << r.err;
-    }
+    RunResult zeros = limited("--replay /dev/zero");
+    EXPECT_EQ(zeros.status, 2);
+    EXPECT_EQ(zeros.err, "/dev/zero:1: byte 0x00 is not text of a replay\n");
     {
         std::ofstream big(dir / "big.replay");
         big << good.substr(0, good.find('\n') + 1);

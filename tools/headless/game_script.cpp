@@ -100,6 +100,12 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "measure" || c == "digest") {
         expectArguments(line, 1);
         wordArgument(line, 0);
+    } else if (c == "pause") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
+    } else if (c == "pausedSnap") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -179,6 +185,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
             for (char ch : line.rest) typeKeystroke(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
+    } else if (c == "pausedSnap") {
+        writePausedPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "state") {
         writeJson(outPath(fileNameArgument(line, 0), ".json"), gameStateJson());
     } else if (c == "until") {
@@ -204,7 +212,19 @@ void GameScript::executeCommand(const ScriptLine& line) {
     } else if (c == "digest") {
         std::printf("digest %s %s\n", wordArgument(line, 0).c_str(), digestLine(digestState(takeGameState())).c_str());
         std::fflush(stdout);
+    } else if (c == "pause") {
+        holdGame(millisecondsToNs(timeArgument(line, 0)));
     }
+}
+
+void GameScript::holdGame(std::int64_t ns) {
+    // The window's pause: the program stands where it is. Held to the real
+    // clock, the pacer leaves the held time out, as the window's does; on the
+    // model clock alone nothing passes meanwhile.
+    if (!pacer_ || ended_) return;
+    pacer_->holdBegins();
+    steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
+    pacer_->holdEnds();
 }
 
 void GameScript::execute(const ScriptLine& line) {
@@ -293,6 +313,7 @@ void GameScript::writeReplay(const std::string& path, const std::string& text, i
 int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     Platform& base = options.realtime ? static_cast<Platform&>(paced) : host;
+    pacer_ = options.realtime ? &paced.pacer() : nullptr;
     // The recorder or the player around it (--record, --replay).
     std::optional<InputJournal> journal;
     std::optional<InputReplay> player;
@@ -360,6 +381,7 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     }
     host.onTime = nullptr;
     host.onCheckpoint = nullptr;
+    pacer_ = nullptr;
 
     if (journal) writeReplay(options.recordPath, journal->text(), status);
     if (options.soundLogKept) {

@@ -10,6 +10,7 @@
 #include "common/script.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/replay_file.h"
+#include "presentation/host/realtime_pacer.h"
 
 namespace shootz::tools {
 
@@ -55,6 +56,7 @@ private:
     void execute(const ScriptLine& line);
     void executeCommand(const ScriptLine& line);
     void measure(const ScriptLine& line) const;
+    void holdGame(std::int64_t ns);  // `pause`
     void finishAfterEnd();          // the commands left once the program is over
     void writeReplay(const std::string& path, const std::string& text, int& status) const;
     std::string outPath(const std::string& name, const char* extension) const;
@@ -69,6 +71,7 @@ private:
     std::optional<Until> until_;
     std::vector<Every> everies_;
     bool scripted_ = true;
+    RealtimePacer* pacer_ = nullptr;  // with --realtime
     bool ended_ = false;
     bool replayOver_ = false;
     bool inAdvance_ = false;

@@ -38,7 +38,7 @@ constexpr const char* Usage =
     "                   if any, looks on (until, snap, state; no key, type, every)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
-    "  measure LABEL, digest LABEL. Times are 0 to 86400000 ms.\n"
+    "  measure LABEL, digest LABEL, pause MS, pausedSnap NAME. Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
     "  line, script, replay or write, or a replay out of step, 3 an until ran out of time.\n";
 

@@ -27,6 +27,7 @@ void OutputClock::start(int rate, int bufferSamples, std::int64_t fromTick) {
 }
 
 double OutputClock::position() {
+    if (held_) return static_cast<double>(samplesTaken_);
     double since = static_cast<double>(clock_.nowNs() - takenAtNs_) / 1e9;
     return static_cast<double>(samplesTaken_) + std::clamp(since * rate_, 0.0, static_cast<double>(bufferSamples_));
 }
@@ -45,11 +46,28 @@ std::int64_t OutputClock::takenTick() const { return soundTickOfSample(samplesTa
 void OutputClock::take(float* out, int count) {
     auto lock = lockSoundQueue();
     const bool muted = keepUp();
-    renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
-    if (muted) std::fill(out, out + count, 0.0f);
-    samplesTaken_ += count;
-    takenAtNs_ = clock_.nowNs();
+    if (held_) {
+        voice_.render(out, count, 0, rate_);  // fades out; nothing leaves the queue
+    } else {
+        renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
+        if (muted) std::fill(out, out + count, 0.0f);
+        samplesTaken_ += count;
+        takenAtNs_ = clock_.nowNs();
+    }
+    if (volume_ == 1 && takenVolume_ == 1) return;
+    const double step = count > 0 ? (volume_ - takenVolume_) / count : 0;
+    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(out[i] * (takenVolume_ + step * (i + 1)));
+    takenVolume_ = volume_;
 }
+
+void OutputClock::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    // The time held is no time of the queue's.
+    if (!held_) takenAtNs_ = clock_.nowNs();
+}
+
+void OutputClock::setVolume(double volume) { volume_ = std::clamp(volume, 0.0, 1.0); }
 
 void OutputClock::follow(std::int64_t tick, bool muted) {
     std::lock_guard<std::mutex> lock(followLock_);
@@ -64,7 +82,7 @@ bool OutputClock::keepUp() {
         std::lock_guard<std::mutex> lock(followLock_);
         f = followed_;
     }
-    if (!f.following) return false;
+    if (!f.following || held_) return false;
     const std::int64_t target = f.tick + soundTicksAt(std::max<std::int64_t>(0, clock_.nowNs() - f.atNs));
     const std::int64_t at = soundTickOfSample(samplesTaken_, rate_);
     if (f.muted || at > target + FollowAheadTicks || at < target - FollowBehindTicks)

@@ -20,6 +20,17 @@ public:
     // Nanoseconds until the output's clock reaches `tick`, by the time it
     // keeps between two takes (0 when it is there). Also called locked.
     virtual std::int64_t nanosecondsUntilTick(std::int64_t tick) = 0;
+
+    // The host's own controls, from the program's thread (they lock the
+    // queue themselves): the player's pause holds the output's clock where
+    // it is, in silence, until released; the volume, 0 to 1, scales what
+    // the output plays.
+    virtual void hold(bool /*held*/) {}
+    virtual void setVolume(double /*volume*/) {}
+    // While a replay plays, the game's queue keeps the recorded output's
+    // time: the output follows where it stands now, `tick`, silent while
+    // `muted` (the replay paused or run fast); output_clock.h.
+    virtual void follow(std::int64_t /*tick*/, bool /*muted*/) {}
 };
 
 }  // namespace shootz

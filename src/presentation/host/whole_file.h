@@ -1,9 +1,10 @@
 #pragma once
-// Files the runners and the window write are written whole or not at all: the contents go
-// to a temporary file of their own in the same folder, which is renamed over
-// the old file only once it is complete. A reader (or another runner writing
-// the same name at the same time) sees the old file or a new one, never a
-// part; a write that fails leaves the old file as it was.
+// Files are written whole or not at all: the contents go to a temporary
+// file of their own in the same folder, which is renamed over the old file
+// only once it is complete. A reader (or another writer of the same name at
+// the same time) sees the old file or a new one, never a part; a write that
+// fails leaves the old file as it was. The runners' outputs, the game's
+// settings and its screenshots are written so.
 #include <string>
 #include <string_view>
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "presentation/host/whole_file.h"
+#include "presentation/host/xdg_paths.h"
 
 namespace shootz {
 
@@ -89,11 +90,8 @@ void ReplayKeeper::write(const std::string& text) {
 }
 
 std::string replayFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return (fs::path(state) / "spronglehopper" / "replays").string();
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return (fs::path(home) / ".local" / "state" / "spronglehopper" / "replays").string();
-    return {};
+    const std::string state = stateHome(processEnvironment());
+    return state.empty() ? state : (fs::path(state) / "spronglehopper" / "replays").string();
 }
 
 std::string newReplayPath(const std::string& folder, std::time_t now) {

@@ -55,8 +55,8 @@ private:
     std::thread thread_;
 };
 
-// $XDG_STATE_HOME/spronglehopper/replays, or ~/.local/state/spronglehopper/
-// replays when it is unset or not an absolute path; empty with neither.
+// The state folder's spronglehopper/replays (host/xdg_paths.h:
+// $XDG_STATE_HOME, or ~/.local/state); empty without a home for it.
 std::string replayFolder();
 
 // A name in `folder` for a run that starts at `now`, by its local date and

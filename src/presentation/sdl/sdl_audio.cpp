@@ -6,12 +6,13 @@
 
 #include "presentation/host/output_clock.h"
 #include "presentation/sdl/quiet_stderr.h"
+#include "presentation/sound_queue.h"
 
 namespace shootz {
 
 namespace {
 
-class SdlAudio : public SdlAudioOutput {
+class SdlAudio : public SoundDevice {
 public:
     ~SdlAudio() override {
         if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -41,6 +42,15 @@ public:
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
     void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
 
+    void hold(bool held) override {
+        auto lock = lockSoundQueue();
+        clock_.hold(held);
+    }
+    void setVolume(double volume) override {
+        auto lock = lockSoundQueue();
+        clock_.setVolume(volume);
+    }
+
 private:
     // On the audio thread: the next buffer.
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
@@ -55,7 +65,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SdlAudioOutput> openSdlAudio(std::int64_t fromTick) {
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick) {
     auto audio = std::make_unique<SdlAudio>();
     if (!audio->open(fromTick)) {
         std::fprintf(stderr, "No audio output (%s): the game is silent\n", SDL_GetError());

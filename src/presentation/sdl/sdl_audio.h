@@ -12,16 +12,10 @@ namespace shootz {
 inline constexpr int AudioSampleRate = 48000;
 inline constexpr int AudioBufferSamples = 240;
 
-class SdlAudioOutput : public SoundDevice {
-public:
-    // While a replay plays: where the game's sound time stands (output_clock.h).
-    virtual void follow(std::int64_t tick, bool muted) = 0;
-};
-
 // Opens the audio device and starts it, its clock at sound tick `fromTick`
 // (where the model clock kept the queue's time); without one prints one
 // line on stderr and returns null (the queue then keeps time on the model
 // clock). Closing it (destroying it) stops the output.
-std::unique_ptr<SdlAudioOutput> openSdlAudio(std::int64_t fromTick = 0);
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick = 0);
 
 }  // namespace shootz

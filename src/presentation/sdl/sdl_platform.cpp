@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,19 @@
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
 #include "presentation/host/playback_clock.h"
+#include "presentation/host/player_pause.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/host/shown_picture.h"
+#include "presentation/host/window_settings.h"
+#include "presentation/host/xdg_paths.h"
 #include "presentation/screen.h"
 #include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
+#include "presentation/sdl/sdl_comforts.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_keys.h"
+#include "presentation/sdl/sdl_round_keys.h"
 #include "presentation/sdl/sdl_window.h"
 #include "presentation/sdl/x11_display.h"
 #include "presentation/host/sound_device.h"
@@ -51,15 +58,18 @@ double localSecondsSinceMidnight() {
 // sleeps. The picture goes out at the display's rate, the newest one always.
 class SdlPlatform : public WindowHost, private PacedHost {
 public:
-    SdlPlatform(std::unique_ptr<GameWindow> window, WindowOptions options)
+    SdlPlatform(std::unique_ptr<GameWindow> window, WindowOptions options, KeyBindings keys, SettingsKeeper settings)
         : window_(std::move(window)),
-          gamepads_(std::move(options.padKeys)),
+          gamepads_(keysUnlessHeld(std::move(options.padKeys))),
           replaying_(options.replaying),
           soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           played_(steadyClock()),
           pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this),
-          shown_(GameWindow::FirstPicture) {
+          shown_(GameWindow::FirstPicture),
+          roundInFront_(std::move(options.roundInFront)),
+          roundKeys_(std::move(keys)),
+          comforts_(*window_, std::move(settings)) {
         SDL_StartTextInput();
     }
 
@@ -80,22 +90,26 @@ public:
         if (!audioTried_) {
             audioTried_ = true;
             audio_ = openSdlAudio(soundTicksAt(modelNanoseconds()));
+            comforts_.audioOpened(audio_.get());
         }
         return audio_.get();
     }
 
     void holdPicture() override {
+        played_.setSpeed(1);
         for (;;) {
-            const std::int64_t real = pacer_.realNs();
-            service(real);
+            service(pacer_.realNs());
             played_.sleepUntilNs(played_.nowNs() + PlaybackClock::PausedSliceNs);
         }
     }
 
-    // endProgram: the sound has been stopped; the window goes.
+    // endProgram: the sound has been stopped; the window goes, its
+    // settings kept.
     void shutdown() override {
         audioTried_ = true;
+        comforts_.audioOpened(nullptr);
         audio_.reset();
+        if (window_) comforts_.windowCloses();
         window_.reset();
     }
 
@@ -103,6 +117,14 @@ public:
     void startClock() { pacer_.restart(); }
 
 private:
+    // The pads type nothing while the game is held, as the keyboard does.
+    PadKeymap keysUnlessHeld(PadKeymap keys) {
+        return [this, keys = std::move(keys)](int pad, PadButton button, bool repeat) {
+            if (comforts_.held() || !keys) return std::vector<std::string>{};
+            return keys(pad, button, repeat);
+        };
+    }
+
     bool service(std::int64_t realNs) override {
         if (!window_) return false;
         // Intervals of the real clock: a replay run fast runs its clock so
@@ -113,6 +135,8 @@ private:
             typed = takeEvents();
             nextEventsNs_ = realNs + EventIntervalNs * pace;
         }
+        if (comforts_.held()) holdWhilePaused();
+        comforts_.look();
         if (realNs >= nextPictureNs_ || played_.speed() == 0) {
             if (redraw_ || !shown_.isLatest()) {
                 present();
@@ -122,7 +146,8 @@ private:
             }
         }
         if (replaying_ && audio_ && soundTime_) audio_->follow(soundTime_(), played_.speed() != 1);
-        return typed;
+        // What pads type while a replay plays is taken back out by its player.
+        return typed && !replaying_;
     }
 
     std::int64_t nextServiceNs(std::int64_t) override { return std::min(nextEventsNs_, nextPictureNs_); }
@@ -131,46 +156,58 @@ private:
     bool takeEvents() {
         bool typed = false;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT: endProgram();
-                case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
-                    redraw_ = true;  // shown, resized, uncovered: at the next picture's time
-                    break;
-                case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                case SDL_TEXTINPUT: {
-                    if (replaying_) {
-                        playbackKey(event);
-                        break;
-                    }
-                    if (event.type == SDL_KEYUP) break;
-                    KeyMeaning meaning = meaningOf(event);
-                    if (meaning.toggleFullscreen) window_->toggleFullscreen();
-                    for (const std::string& key : meaning.keystrokes) {
-                        typeKeystroke(key);
-                        typed = true;
-                    }
+        while (SDL_PollEvent(&event))
+            if (handle(event)) typed = true;
+        if (gamepads_.typeRepeats()) typed = true;
+        return typed;
+    }
+
+    // One event, running or held. Returns true when a keystroke went into
+    // the type-ahead buffer.
+    bool handle(const SDL_Event& event) {
+        bool typed = false;
+        switch (event.type) {
+            case SDL_QUIT: endProgram();
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) comforts_.focusLost(roundInFront_ && roundInFront_());
+                comforts_.windowChanged();
+                redraw_ = true;  // shown, resized, uncovered: at the next picture's time
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT: {
+                if (replaying_) {
+                    playbackKey(event);
                     break;
                 }
-                default:
-                    if (gamepads_.take(event)) typed = true;
-                    break;
+                if (event.type == SDL_KEYUP) break;
+                KeyMeaning meaning = meaningOf(event);
+                if (roundInFront_ && roundInFront_()) roundKeys_.remap(event, meaning);
+                comforts_.windowKeys(meaning);
+                // Keys pressed while the game is held are dropped: a replay
+                // of the game plays on as if no pause had been.
+                if (comforts_.held()) break;
+                for (const std::string& key : meaning.keystrokes) {
+                    typeKeystroke(key);
+                    typed = true;
+                }
+                break;
             }
+            default:
+                if (gamepads_.take(event)) typed = true;
+                break;
         }
-        if (gamepads_.typeRepeats()) typed = true;
-        // What pads type while a replay plays is taken back out by its player.
-        return typed && !replaying_;
+        return typed;
     }
 
     // A replay's keys: Esc ends, Tab held runs it fast, Space pauses; the
-    // window's own keys as ever.
+    // window's own keys as ever; the game's keys do nothing.
     void playbackKey(const SDL_Event& event) {
         if (event.type == SDL_TEXTINPUT) return;
-        if (event.type == SDL_KEYDOWN && meaningOf(event).toggleFullscreen) window_->toggleFullscreen();
+        if (event.type == SDL_KEYDOWN) comforts_.windowKeys(meaningOf(event));
         const SDL_Keycode key = event.key.keysym.sym;
         const bool down = event.type == SDL_KEYDOWN;
         if (down && key == SDLK_ESCAPE) endProgram();
@@ -178,6 +215,37 @@ private:
         if (key == SDLK_TAB) fast_ = down;
         const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
         played_.setSpeed(paused_ ? 0 : fast_ ? (shift ? 16 : 4) : 1);
+    }
+
+    // The player's pause: nothing of the game runs until the pause key
+    // again. The window goes on answering: its events, its own keys, the
+    // dimmed picture; the sound holds where it is, and the pacer leaves the
+    // time out, so the game goes on exactly where it was.
+    void holdWhilePaused() {
+        pacer_.holdBegins();
+        comforts_.holdSound(true);
+        bool picture = true;
+        while (comforts_.held()) {
+            if (picture || redraw_) {
+                comforts_.showPaused();
+                redraw_ = false;
+            }
+            picture = false;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, comforts_.msUntilDue())) {
+                do {
+                    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+                        event.type == SDL_RENDER_DEVICE_RESET)
+                        picture = true;
+                    handle(event);
+                } while (comforts_.held() && SDL_PollEvent(&event));
+            }
+            comforts_.look();
+        }
+        comforts_.holdSound(false);
+        pacer_.holdEnds();
+        redraw_ = true;  // the game's own picture, as it was
+        nextPictureNs_ = 0;
     }
 
     // After a window event the whole picture goes out again; otherwise the
@@ -194,10 +262,10 @@ private:
     SdlGamepads gamepads_;  // their keystrokes join the keyboard's
     bool replaying_;
     std::function<std::int64_t()> soundTime_;
-    bool paused_ = false;
-    bool fast_ = false;
+    bool paused_ = false;  // a replay's Space
+    bool fast_ = false;    // a replay's Tab
     bool audioTried_ = false;
-    std::unique_ptr<SdlAudioOutput> audio_;
+    std::unique_ptr<SoundDevice> audio_;
     std::int64_t frameNs_;
     PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
@@ -206,6 +274,9 @@ private:
     bool redraw_ = false;
     ShownPicture shown_;             // what the window shows
     std::vector<bool> changedRows_;  // rows of the next picture that differ from it
+    RoundInFront roundInFront_;
+    RoundKeys roundKeys_;
+    WindowComforts comforts_;  // pause, volume, screenshots, title, settings
 };
 
 // Text from the environment, or SDL's words about it, fit for a one-line
@@ -269,14 +340,19 @@ std::unique_ptr<WindowHost> createSdlPlatform(WindowOptions options) {
         SDL_Quit();
         return nullptr;
     }
+    // The player's files: each bad line said on stderr, the game starts anyway.
+    KeyBindings keys = readPlayersKeys(std::cerr);
+    std::string config = gameConfigFolder(processEnvironment());
+    SettingsKeeper settings(config.empty() ? config : config + "/" + SettingsFileName, std::cerr);
+    RememberedWindow remembered{settings.settings().windowSize, settings.settings().fullscreen};
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::open(error);
+    std::unique_ptr<GameWindow> window = GameWindow::open(error, remembered);
     if (!window) {
         std::fprintf(stderr, "Spronglehopper Shootz: the window cannot be opened (%s)\n", error.c_str());
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(options));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(options), std::move(keys), std::move(settings));
     host->startClock();
     return host;
 }

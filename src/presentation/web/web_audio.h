@@ -39,12 +39,14 @@ public:
 
     std::int64_t soundTickNow() override;
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
+    void hold(bool held) override { clock_.hold(held); }
+    void setVolume(double volume) override { clock_.setVolume(volume); }
 
     // The output wants the next `count` samples (the page's audio node).
     void take(float* out, int count);
 
     // While a replay plays: where the game's sound time stands (output_clock.h).
-    void follow(std::int64_t tick, bool muted) { clock_.follow(tick, muted); }
+    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
 
 private:
     bool requested_ = false;

@@ -8,8 +8,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "presentation/host/pad_keymap.h"
 #include "presentation/host/platform.h"
+#include "presentation/host/player_pause.h"
 
 namespace shootz {
 
@@ -28,6 +31,11 @@ public:
     virtual void showLatestPicture() = 0;
     // The audio output runs (from the first key press on).
     virtual bool soundRuns() const = 0;
+    // The player's pause holds the game; the player's volume in percent;
+    // the page's title.
+    virtual bool paused() const = 0;
+    virtual int volumePercent() const = 0;
+    virtual std::string title() const = 0;
 };
 
 struct WebOptions {
@@ -35,15 +43,18 @@ struct WebOptions {
     // with the program's clock (as the headless runner's --clock); without
     // it the local time.
     std::optional<double> fixedClock;
-    // Playing a replay (host/input_replay.h): the keys type nothing; Esc
-    // ends, Tab held plays 4 times as fast (16 with Shift), Space pauses and
-    // goes on, F11 as ever. The audio output follows `soundTime`, the sound
-    // tick the game's queue stands at.
+    PadKeymap padKeys;  // what the pads type
+    // When the page losing the focus pauses.
+    RoundInFront roundInFront;
+    // Playing a replay (host/input_replay.h): the keys and pads type
+    // nothing; Esc ends, Tab held plays 4 times as fast (16 with Shift),
+    // Space pauses and goes on, the page's own keys work as ever. The audio
+    // output follows `soundTime`, the sound tick the game's queue stands at.
     bool replaying = false;
     std::function<std::int64_t()> soundTime;
 };
 
-// The host on the page's canvas and keyboard.
+// The host on the page's canvas, keyboard and game pads.
 std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options);
 
 }  // namespace shootz
