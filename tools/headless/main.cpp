@@ -1,7 +1,8 @@
 // spronglehopper-headless: runs the game on the headless host under a script.
 //
 //   spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]
-//                           [--host [PORT] | --join HOST[:PORT]] [--delay MS] SCRIPT
+//                           [--record FILE] [--host [PORT] | --join HOST[:PORT]] [--delay MS] SCRIPT
+//   spronglehopper-headless --replay FILE [--out DIR] [--realtime] [--no-sound-log] [SCRIPT]
 //
 // Exit status: 0 when the program ended or the script ran out, 1 for an
 // "Illegal function call", 2 for a bad command line or script or a file it
@@ -17,33 +18,41 @@
 #include <string>
 
 #include "common/snapshot.h"
+#include "flow/host_view.h"
+#include "flow/online_keys.h"
 #include "headless/game_script.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/decimal_number.h"
+#include "presentation/host/replay_file.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/host/net/online_platform.h"
 #include "presentation/host/net/online_start.h"
+#include "state/replay_checks.h"
 
 namespace {
 
 constexpr const char* Usage =
     "usage: spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]\n"
-    "                               [--host [PORT] | --join HOST[:PORT]] [--delay MS] SCRIPT\n"
+    "                               [--record FILE] [--host [PORT] | --join HOST[:PORT]] [--delay MS] SCRIPT\n"
+    "       spronglehopper-headless --replay FILE [--out DIR] [--realtime] [--no-sound-log] [SCRIPT]\n"
     "  --clock SECONDS  the time of day at start, 0 <= SECONDS < 86400 (default 0)\n"
     "  --out DIR        where snap, state and sound.csv go (default .; made if missing)\n"
     "  --realtime       hold the game to the real clock\n"
     "  --no-sound-log   keep no log of the sounds and write no sound.csv (long runs)\n"
+    "  --record FILE    write the run's replay to FILE\n"
+    "  --replay FILE    play the replay FILE at full speed, its digests checked; the script,\n"
+    "                   if any, looks on (until, snap, state; no key, type, every)\n"
     "  --host [PORT]    an online game: wait for the other player on PORT (7654; 0: any\n"
     "                   free one) and play player 1; the script's keys are this player's\n"
     "  --join HOST[:PORT]  an online game: join the one at HOST and play player 2\n"
     "  --delay MS       the online game's input delay, 1 to 1000 ms (default: measured)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
-    "  measure LABEL. Times are 0 to 86400000 ms.\n"
+    "  measure LABEL, digest LABEL, pause MS, pausedSnap NAME. Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
-    "  line, script or write, 3 an until ran out of time, 4 an online game could\n"
-    "  not start or went out of step.\n";
+    "  line, script, replay or write, or a replay out of step, 3 an until ran out of time,\n"
+    "  4 an online game could not start or went out of step.\n";
 
 int usageError() {
     std::cerr << Usage;
@@ -68,15 +77,20 @@ int runner(int argc, char** argv) {
     std::string scriptPath;
     bool realtime = false;
     bool soundLogKept = true;
+    bool clockGiven = false;
+    std::string recordPath;
+    std::string replayPath;
     net::OnlineOptions online;
     bool portMayFollow = false;  // --host's PORT may be the next word
-    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog, Host, Join, Delay };
+    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog, Record, ReplayFile, Host, Join, Delay };
     const option options[] = {
         {"help", no_argument, nullptr, 'h'},
         {"clock", required_argument, nullptr, Clock},
         {"out", required_argument, nullptr, Out},
         {"realtime", no_argument, nullptr, Realtime},
         {"no-sound-log", no_argument, nullptr, NoSoundLog},
+        {"record", required_argument, nullptr, Record},
+        {"replay", required_argument, nullptr, ReplayFile},
         {"host", optional_argument, nullptr, Host},
         {"join", required_argument, nullptr, Join},
         {"delay", required_argument, nullptr, Delay},
@@ -99,12 +113,17 @@ int runner(int argc, char** argv) {
                 return 2;
             }
             clockAtStart = *seconds;
+            clockGiven = true;
         } else if (o == Out) {
             outDir = optarg;
         } else if (o == Realtime) {
             realtime = true;
         } else if (o == NoSoundLog) {
             soundLogKept = false;
+        } else if (o == Record && optarg[0] != '\0') {
+            recordPath = optarg;
+        } else if (o == ReplayFile && optarg[0] != '\0') {
+            replayPath = optarg;
         } else if (o == Host || o == Join) {
             if (online.mode != net::OnlineOptions::Mode::Off) return usageError();
             online.mode = o == Host ? net::OnlineOptions::Mode::Host : net::OnlineOptions::Mode::Join;
@@ -137,12 +156,35 @@ int runner(int argc, char** argv) {
         if (!scriptPath.empty() || argv[optind][0] == '\0') return usageError();
         scriptPath = argv[optind];
     }
-    if (scriptPath.empty()) return usageError();
-    if (online.delayByHandMs > 0 && online.mode == net::OnlineOptions::Mode::Off) return usageError();
+    const bool replaying = !replayPath.empty();
+    // A replay has its own time of day and keys; it is not recorded again.
+    if (replaying && (clockGiven || !recordPath.empty())) {
+        std::cerr << "spronglehopper-headless: a replay keeps its own time of day: no --clock or --record beside --replay\n";
+        return 2;
+    }
+    if (scriptPath.empty() && !replaying) return usageError();
+    const bool playingOnline = online.mode != net::OnlineOptions::Mode::Off;
+    if ((online.delayByHandMs > 0 && !playingOnline) || (playingOnline && replaying)) return usageError();
 
+    tools::RunOptions run;
+    run.realtime = realtime;
+    run.soundLogKept = soundLogKept;
+    run.recordPath = recordPath;
+    if (replaying) {
+        try {
+            run.replay = readReplayFile(replayPath);
+            run.replayPath = replayPath;
+        } catch (const ReplayError& e) {
+            std::cerr << replayErrorReport(replayPath, e) << "\n";
+            return 2;
+        }
+    }
     tools::GameScript script;
     try {
-        script.load(scriptPath, outDir);
+        if (scriptPath.empty())
+            script.none(outDir);
+        else
+            script.load(scriptPath, outDir, replaying);
     } catch (const tools::ScriptError& e) {
         std::cerr << tools::scriptErrorReport(scriptPath, e) << "\n";
         return 2;
@@ -154,7 +196,7 @@ int runner(int argc, char** argv) {
         return 2;
     }
     HeadlessPlatform host(clockAtStart);
-    if (online.mode == net::OnlineOptions::Mode::Off) return script.run(host, realtime, soundLogKept);
+    if (!playingOnline) return script.run(host, std::move(run));
 
     net::OnlineStartHooks hooks;
     hooks.say = say;
@@ -162,10 +204,11 @@ int runner(int argc, char** argv) {
     if (!session) return 4;
     session->say = say;
     std::optional<net::OnlinePlatform> onlineHost;
-    int status = script.run(host, realtime, soundLogKept, [&](Platform& inner) -> Platform& {
-        onlineHost.emplace(inner, *session, realtime);
+    run.online = [&](Platform& inner) -> Platform& {
+        onlineHost.emplace(inner, *session, net::OnlineGameView{onlineKeystroke, replayChecks(), roundInFront}, realtime);
         return *onlineHost;
-    });
+    };
+    int status = script.run(host, std::move(run));
     onlineHost->finish(modelNanoseconds());
     if (session->ending() == net::OnlineSession::Ending::OutOfStep) return 4;
     return status;
