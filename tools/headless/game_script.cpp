@@ -93,6 +93,10 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "measure") {
         expectArguments(line, 1);
         wordArgument(line, 0);
+    } else if (c == "video") {
+        expectArguments(line, 1);
+        const std::string& onOrOff = wordArgument(line, 0);
+        if (onOrOff != "on" && onOrOff != "off") throw ScriptError{line.number, "video is on or off"};
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -185,6 +189,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
         everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
+    } else if (c == "video") {
+        if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
 }
 
@@ -260,7 +266,10 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
-    host.onTime = [this](std::int64_t) { advance(); };
+    host.onTime = [this](std::int64_t modelNs) {
+        if (video_) video_->at(modelNs);
+        advance();
+    };
     host.onCheckpoint = [this] { checkpoint(); };
 
     int status = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/script.h"
+#include "headless/video_hook.h"
 #include "presentation/headless/headless_platform.h"
 
 namespace shootz::tools {
@@ -21,6 +22,10 @@ public:
     // Without the sound log (soaks) nothing grows with the length of the
     // run, and no sound.csv is written.
     int run(HeadlessPlatform& host, bool realtime, bool soundLogKept = true);
+
+    // --video: the video takes its frames and sound at the same hooks as the
+    // script, before the script's commands there (null: none).
+    void recordVideo(VideoHook* video) { video_ = video; }
 
 private:
     // An `until` under way, its arguments read once.
@@ -47,6 +52,7 @@ private:
     std::string outPath(const std::string& name, const char* extension) const;
     void report(const ScriptError& error) const;
 
+    VideoHook* video_ = nullptr;
     std::vector<ScriptLine> lines_;
     std::string scriptPath_;
     std::string outDir_;

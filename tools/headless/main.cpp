@@ -1,6 +1,7 @@
 // spronglehopper-headless: runs the game on the headless host under a script.
 //
-//   spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log] SCRIPT
+//   spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]
+//                           [--video OUT [--fps 30|60] [--video-size WIDTHxHEIGHT]] SCRIPT
 //
 // Exit status: 0 when the program ended or the script ran out, 1 for an
 // "Illegal function call", 2 for a bad command line or script or a file it
@@ -16,6 +17,7 @@
 
 #include "common/snapshot.h"
 #include "headless/game_script.h"
+#include "video/video_run.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/decimal_number.h"
 #include "presentation/presentation.h"
@@ -23,14 +25,19 @@
 namespace {
 
 constexpr const char* Usage =
-    "usage: spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log] SCRIPT\n"
+    "usage: spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]\n"
+    "                               [--video OUT [--fps 30|60] [--video-size WIDTHxHEIGHT]] SCRIPT\n"
     "  --clock SECONDS  the time of day at start, 0 <= SECONDS < 86400 (default 0)\n"
     "  --out DIR        where snap, state and sound.csv go (default .; made if missing)\n"
     "  --realtime       hold the game to the real clock\n"
     "  --no-sound-log   keep no log of the sounds and write no sound.csv (long runs)\n"
+    "  --video OUT      a video of the run: .webm (VP9, Opus), .mp4 (H.264, AAC),\n"
+    "                   .mkv (lossless FFV1, FLAC), .gif or .webp (no sound)\n"
+    "  --fps 30|60      its frames a second (default 30; a GIF takes 30)\n"
+    "  --video-size WIDTHxHEIGHT  its frame (default 1280x960; even numbers, 160 to 3840)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
-    "  measure LABEL. Times are 0 to 86400000 ms.\n"
+    "  measure LABEL, video on, video off. Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
     "  line, script or write, 3 an until ran out of time.\n";
 
@@ -46,13 +53,17 @@ int runner(int argc, char** argv) {
     std::string scriptPath;
     bool realtime = false;
     bool soundLogKept = true;
-    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog };
+    video::VideoOptions video;
+    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog, Video, Fps, VideoSize };
     const option options[] = {
         {"help", no_argument, nullptr, 'h'},
         {"clock", required_argument, nullptr, Clock},
         {"out", required_argument, nullptr, Out},
         {"realtime", no_argument, nullptr, Realtime},
         {"no-sound-log", no_argument, nullptr, NoSoundLog},
+        {"video", required_argument, nullptr, Video},
+        {"fps", required_argument, nullptr, Fps},
+        {"video-size", required_argument, nullptr, VideoSize},
         {nullptr, 0, nullptr, 0},
     };
     // In the order given ("-" first: the script among the options); the
@@ -76,6 +87,12 @@ int runner(int argc, char** argv) {
             realtime = true;
         } else if (o == NoSoundLog) {
             soundLogKept = false;
+        } else if (o == Video || o == Fps || o == VideoSize) {
+            const char* option = o == Video ? "--video" : o == Fps ? "--fps" : "--video-size";
+            if (std::optional<std::string> refused = video.take(option, optarg)) {
+                std::cerr << "spronglehopper-headless: " << *refused << "\n";
+                return 2;
+            }
         } else if (o == Script && optarg[0] != '\0' && optarg[0] != '-' && scriptPath.empty()) {
             scriptPath = optarg;
         } else {
@@ -88,6 +105,10 @@ int runner(int argc, char** argv) {
         scriptPath = argv[optind];
     }
     if (scriptPath.empty()) return usageError();
+    if (std::optional<std::string> refused = video.check()) {
+        std::cerr << "spronglehopper-headless: " << *refused << "\n";
+        return 2;
+    }
 
     tools::GameScript script;
     try {
@@ -103,7 +124,8 @@ int runner(int argc, char** argv) {
         return 2;
     }
     HeadlessPlatform host(clockAtStart);
-    return script.run(host, realtime, soundLogKept);
+    if (video.path.empty()) return script.run(host, realtime, soundLogKept);
+    return video::runWithVideo(script, video, [&] { return script.run(host, realtime, soundLogKept); });
 }
 
 }  // namespace
