@@ -23,7 +23,7 @@ void ProgressLine::update(std::int64_t modelNs, std::int64_t frames, std::int64_
 }
 
 void ProgressLine::done(std::int64_t modelNs, std::int64_t frames, std::int64_t bytes) {
-    if (!terminal_ || !shown_) return;
+    if (!terminal_) return;
     show(modelNs, frames, bytes);
     std::fputc('\n', stderr);
 }
@@ -37,7 +37,6 @@ void ProgressLine::show(std::int64_t modelNs, std::int64_t frames, std::int64_t 
                  minutes, game - 60.0 * minutes, static_cast<long long>(frames), static_cast<double>(bytes) / 1e6,
                  real > 0 ? game / real : 0.0);
     std::fflush(stderr);
-    shown_ = true;
 }
 
 }  // namespace shootz::video

@@ -1,7 +1,8 @@
 #pragma once
-// A line on the terminal while a long video is made: how much of the game it
-// holds, its frames and its size, rewritten in place a few times a second.
-// Nothing when stderr is not a terminal.
+// A line on the terminal while a video is made: how much of the game it
+// holds, its frames and its size, rewritten in place a few times a second,
+// and left with the last figures once the file is complete. Nothing when
+// stderr is not a terminal.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -20,7 +21,6 @@ private:
 
     std::string name_;
     bool terminal_;
-    bool shown_ = false;
     std::chrono::steady_clock::time_point started_, nextShow_;
 };
 

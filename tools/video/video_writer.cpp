@@ -112,8 +112,9 @@ struct VideoWriter::Parts {
         failed = true;
         throw VideoError("cannot write " + path + ": " + reason);
     }
+    // `what`: the encoder or the step that failed; null for the file itself.
     void check(int code, const char* what) const {
-        if (code < 0) fail(std::string(what) + ": " + ffmpegError(code));
+        if (code < 0) fail(what ? std::string(what) + ": " + ffmpegError(code) : ffmpegError(code));
     }
 
     void openVideo() {
@@ -202,7 +203,7 @@ struct VideoWriter::Parts {
             packet->stream_index = stream->index;
             if (encoder == video && packet->duration == 0) packet->duration = 1;
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            check(av_interleaved_write_frame(file, packet), "the file");
+            check(av_interleaved_write_frame(file, packet), nullptr);
         }
     }
 
@@ -276,7 +277,7 @@ VideoWriter::VideoWriter(const std::string& path, const VideoFormat& format, Pix
     AVDictionary* options = optionsOf(format.containerOptions);
     int written = avformat_write_header(p.file, &options);
     av_dict_free(&options);
-    p.check(written, "the file's header");
+    p.check(written, nullptr);
 }
 
 VideoWriter::~VideoWriter() = default;
@@ -339,9 +340,9 @@ void VideoWriter::finish() {
         p.encode(p.audio, p.audioStream, nullptr);
     }
     p.encode(p.video, p.videoStream, nullptr);
-    p.check(av_write_trailer(p.file), "the file's end");
+    p.check(av_write_trailer(p.file), nullptr);
     // A full disk may show only now.
-    p.check(avio_closep(&p.file->pb), "the file");
+    p.check(avio_closep(&p.file->pb), nullptr);
     if (::rename(p.temporary.c_str(), p.path.c_str()) != 0) p.fail(std::strerror(errno));
     p.finished = true;
     stopWatching();
