@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "flow/driver.h"
+#include "flow/pad_keys.h"
 #include "presentation/errors.h"
 #include "presentation/sound_queue.h"
 #include "presentation/sdl/sdl_platform.h"
@@ -27,7 +28,7 @@ constexpr const char* Help =
     "\n"
     "  k  back to the title      b  background off\n"
     "  t  faster  y  slower      m  sound on/off\n"
-    "  Esc  end the game\n"
+    "  Esc  end the game (during the start-up count or a round)\n"
     "\n"
     "Menu: up/down picks the game, left/right the rounds to win, p plays.\n"
     "Waiting screens go on when a line is ended with Enter.\n"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    auto host = shootz::createSdlPlatform();
+    auto host = shootz::createSdlPlatform(shootz::gamePadKeystrokes);
     if (!host) return 1;
     shootz::installPlatform(host.get());
     shootz::keepSoundLog(false);

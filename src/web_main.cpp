@@ -6,8 +6,8 @@
 //   --sound-log      keep the log of every sound queued (shootz_sound_log)
 //
 // For the page's own script and its tests the program also answers what it
-// is doing (shootz_state, shootz_status, shootz_sound_log) and can be held
-// between two passes of the main loop (shootz_hold_at_pass).
+// is doing (shootz_state, shootz_digest, shootz_status, shootz_sound_log) and
+// can be held between two passes of the main loop (shootz_hold_at_pass).
 #include <emscripten.h>
 
 #include <cstdio>
@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/state_json.h"
+#include "state/state_json.h"
 #include "flow/driver.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
@@ -28,6 +28,8 @@
 #include "presentation/text.h"
 #include "presentation/web/web_page.h"
 #include "presentation/web/web_platform.h"
+#include "state/game_state.h"
+#include "state/state_digest.h"
 
 namespace {
 
@@ -61,7 +63,15 @@ const char* handOver(std::string text) {
 extern "C" {
 
 // The game's records and counters, as the headless runner's `state`.
-EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::tools::gameStateJson().dump()); }
+EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::gameStateJson().dump()); }
+
+// The game state's digest and its parts', as the headless runner's `digest`.
+EMSCRIPTEN_KEEPALIVE const char* shootz_digest() {
+    const shootz::StateDigest digest = shootz::digestState(shootz::takeGameState());
+    nlohmann::json parts = nlohmann::json::object();
+    for (const shootz::PartDigest& part : digest.parts) parts[part.name] = shootz::digestText(part.digest);
+    return handOver(nlohmann::json{{"digest", shootz::digestText(digest.whole)}, {"parts", parts}}.dump());
+}
 
 // What the page shows about the run.
 EMSCRIPTEN_KEEPALIVE const char* shootz_status() {

@@ -101,6 +101,8 @@
       return status;
     },
     soundLog: function () { return ready ? text(Module._shootz_sound_log()) : null; },
+    // The game state's digest and its parts' ({digest, parts: {settings, ...}}), as the runner's `digest`.
+    digest: function () { return ready ? JSON.parse(text(Module._shootz_digest())) : null; },
     // Holds the game once that many main-loop passes are over (-1: go on).
     holdAtPass: function (passes) { Module._shootz_hold_at_pass(passes); },
     // Where the picture is shown, in CSS pixels of the page.

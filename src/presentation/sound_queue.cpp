@@ -7,6 +7,7 @@
 #include "presentation/pacing.h"
 #include "presentation/host/platform.h"
 #include "presentation/host/sound_device.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz {
 
@@ -16,7 +17,9 @@ namespace {
 constexpr std::int64_t MinimumDeviceIdleNs = 100'000;
 
 std::mutex queueMutex;  // the audio output takes sound on its own thread
-SoundQueue queue;
+SoundQueue& queue = presentation.soundQueue;
+// Not game state: what the runners write as sound.csv, a record of the
+// output kept beside the game. Restoring a game state leaves it as it is.
 std::vector<SoundLogEntry> log;
 bool logKept = true;
 

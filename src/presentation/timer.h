@@ -11,6 +11,13 @@ using TimerHandler = std::function<void()>;
 
 enum class TimerEventState { Off, On, Held };
 
+struct TimerState {
+    TimerEventState event = TimerEventState::Off;
+    std::int64_t intervalTicks = 0;
+    std::int64_t armedAtTick = 0;  // the clock tick count when the event was armed
+    TimerHandler handler;
+};
+
 // Switches the event on and arms it: interval 18n + round(n / 5) clock
 // ticks from now. n must be 1..86400.
 void startSecondTimer(double seconds, TimerHandler handler);

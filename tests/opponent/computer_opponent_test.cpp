@@ -67,15 +67,15 @@ TEST_F(ComputerOpponentTest, ADodgeRollsForAShotOfPlayerOneCloseInFrontOfPlayerT
         SCOPED_TRACE(::testing::Message() << "slot " << c.slot + 1 << " at " << c.x << "," << c.y);
         freshRound();
         playTournament(1);  // rank 1: every roll is a 1
-        round.dodgeWaitShot1 = round.dodgeWaitShot2 = -1;
+        opponent.dodgeWaitShot1 = opponent.dodgeWaitShot2 = -1;
         launch(PlayerOne, c.slot, c.x, c.y);
         const std::uint32_t before = randomState();
         computerPassDecisions();
         // Travelling down, the dodge is an up shot: faster.
         EXPECT_EQ(outcome(), (c.rolls ? Outcome{3, 1, 0} : Idle));
         EXPECT_EQ(drawsBetween(before, randomState()), c.rolls ? 1 : 0);
-        EXPECT_EQ(c.slot == 0 ? round.dodgeWaitShot1 : round.dodgeWaitShot2, c.rolls ? 20 : -1);
-        EXPECT_EQ(c.slot == 0 ? round.dodgeWaitShot2 : round.dodgeWaitShot1, -1);
+        EXPECT_EQ(c.slot == 0 ? opponent.dodgeWaitShot1 : opponent.dodgeWaitShot2, c.rolls ? 20 : -1);
+        EXPECT_EQ(c.slot == 0 ? opponent.dodgeWaitShot2 : opponent.dodgeWaitShot1, -1);
     }
 }
 
@@ -98,15 +98,15 @@ TEST_F(ComputerOpponentTest, ADodgeSpeedsUpInTheDirectionOfTravelWithAChanceOfOn
                                           << (c.rollIsOne ? ", roll 1" : ", roll not 1"));
         freshRound();
         playTournament(5);
-        round.dodgeWaitShot1 = -1;
+        opponent.dodgeWaitShot1 = -1;
         two().direction = c.travel;
         two().speed = c.speed;
         launch(PlayerOne, 0, 276, 80);
         nextRollsAre({c.rollIsOne ? rollIs(5, 1) : rollIsNot(5, 1)});
         computerPassDecisions();
         EXPECT_EQ(outcome(), c.after);
-        EXPECT_EQ(round.dodgeRoll == 1, c.rollIsOne);
-        EXPECT_EQ(round.dodgeWaitShot1, 20);  // whether it fired or not
+        EXPECT_EQ(opponent.dodgeRoll == 1, c.rollIsOne);
+        EXPECT_EQ(opponent.dodgeWaitShot1, 20);  // whether it fired or not
     }
 }
 
@@ -122,13 +122,13 @@ TEST_F(ComputerOpponentTest, ADodgeNeedsAWaitBelowZeroActionsLeftAndATournament)
         freshRound();
         playTournament(1);
         settings.gameMode = c.mode;
-        round.dodgeWaitShot1 = c.wait;
+        opponent.dodgeWaitShot1 = c.wait;
         two().actions = c.actions;
         launch(PlayerOne, 0, 280, 80);
         const std::uint32_t before = randomState();
         computerPassDecisions();
         EXPECT_EQ(randomState(), before);
-        EXPECT_EQ(round.dodgeWaitShot1, c.wait);
+        EXPECT_EQ(opponent.dodgeWaitShot1, c.wait);
         EXPECT_EQ(two().actions, c.actions);
         EXPECT_EQ(two().speed, 2);
     }
@@ -140,7 +140,7 @@ TEST_F(ComputerOpponentTest, RankOneDodgesEveryShotWhileActionsRemain) {
         setRandomState(state);
         two().actions = 2;
         two().speed = 2;
-        round.dodgeWaitShot1 = round.dodgeWaitShot2 = -1;
+        opponent.dodgeWaitShot1 = opponent.dodgeWaitShot2 = -1;
         launch(PlayerOne, 0, 268, 80);
         launch(PlayerOne, 1, 288, 85);
         computerPassDecisions();
@@ -164,7 +164,7 @@ TEST_F(ComputerOpponentTest, AtSpeedTwoPlayerOneDrawsABulletWithoutARollWhenAbou
                                           << ", player 2 at " << c.twoHeight);
         freshRound();
         playTournament(5);
-        round.fireWait = 100;  // the rolled rules wait
+        opponent.fireWait = 100;  // the rolled rules wait
         one().height = c.oneHeight;
         one().speed = c.oneSpeed;
         two().height = c.twoHeight;
@@ -230,19 +230,19 @@ TEST_F(ComputerOpponentTest, TheAimedRulesAtSpeedsThreeAndOneRollInTheirWindowsA
         one().speed = c.rule == Aimed::E || c.rule == Aimed::F ? 3 : 1;
         one().direction = c.rule == Aimed::H ? Direction::Up : Direction::Down;
         two().height = 80 + c.distance;
-        round.fireWait = c.fireWait;
+        opponent.fireWait = c.fireWait;
         const std::uint32_t before = randomState();
         computerPassDecisions();
         EXPECT_EQ(drawsBetween(before, randomState()), c.rolls ? 1 : 0);
         EXPECT_EQ(outcome(), (c.rolls ? Outcome{2, 1, 1} : Idle));
-        EXPECT_EQ(round.fireWait, c.rolls ? 10 : c.fireWait);
+        EXPECT_EQ(opponent.fireWait, c.rolls ? 10 : c.fireWait);
     }
 }
 
 TEST_F(ComputerOpponentTest, TheSpeedOneRulesLookAtPlayerOnesDirection) {
     one().height = 80;
     one().speed = 1;
-    round.fireWait = -1;
+    opponent.fireWait = -1;
     playTournament(1);
     for (auto [travel, distance] : {std::pair{Direction::Up, 65.0f}, std::pair{Direction::Down, -65.0f}}) {
         one().direction = travel;
@@ -259,11 +259,11 @@ TEST_F(ComputerOpponentTest, AnAimedRollFiresOnlyOnAOneButSetsTheWaitEitherWay) 
     for (bool rollOne : {false, true}) {
         SCOPED_TRACE(rollOne ? "roll 1" : "roll not 1");
         two().actions = 2;
-        round.fireWait = 0;
+        opponent.fireWait = 0;
         nextRollsAre({rollOne ? rollIs(5, 1) : rollIsNot(5, 1)});
         computerPassDecisions();
-        EXPECT_EQ(round.fireWait, 10);
-        EXPECT_EQ(round.fireRoll == 1, rollOne);
+        EXPECT_EQ(opponent.fireWait, 10);
+        EXPECT_EQ(opponent.fireRoll == 1, rollOne);
         EXPECT_EQ(two().actions, rollOne ? 1 : 2);
     }
 }
@@ -271,7 +271,7 @@ TEST_F(ComputerOpponentTest, AnAimedRollFiresOnlyOnAOneButSetsTheWaitEitherWay) 
 TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassRulesDoNothing) {
     settings.gameMode = GameMode::Match;
     match.opponentRank = 1;
-    round.dodgeWaitShot1 = round.fireWait = -1;
+    opponent.dodgeWaitShot1 = opponent.fireWait = -1;
     launch(PlayerOne, 0, 280, 80);
     one().height = 30;
     two().height = 152;  // rule C's window too
@@ -279,7 +279,7 @@ TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassRulesDoNothing) {
     computerPassDecisions();
     EXPECT_EQ(outcome(), (Outcome{2, 2, 0}));
     EXPECT_EQ(randomState(), before);
-    EXPECT_EQ(round.dodgeWaitShot1, -1);
+    EXPECT_EQ(opponent.dodgeWaitShot1, -1);
 }
 
 // --- Per-step rules -----------------------------------------------------
@@ -305,8 +305,8 @@ TEST_F(StepRulesTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) 
         for (const auto& [draw, expected] : draws) {
             nextRollsAre({draw});
             computerStepDecisions();
-            EXPECT_EQ(round.idleMoveOdds, 100 * rank);
-            EXPECT_EQ(round.idleMoveRoll, expected);
+            EXPECT_EQ(opponent.idleMoveOdds, 100 * rank);
+            EXPECT_EQ(opponent.idleMoveRoll, expected);
             EXPECT_EQ(outcome(), (Outcome{2, 1, 0}));
         }
     }
@@ -340,7 +340,7 @@ TEST_F(StepRulesTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothAction
         two().actions = c.actions;
         nextRollsAre({rollIs(100, 1), rollIs(2, c.choice)});
         computerStepDecisions();
-        EXPECT_EQ(round.moveChoice, c.choice);
+        EXPECT_EQ(opponent.moveChoice, c.choice);
         EXPECT_EQ(outcome(), c.after);
     }
 }
@@ -369,7 +369,7 @@ TEST_F(StepRulesTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSp
                 two().actions = actions;
                 nextRollsAre({rollIsNot(600 - 100 * rank, 1), c.draw});
                 computerStepDecisions();
-                EXPECT_EQ(round.idleFireRoll == 1, c.rollIsOne);
+                EXPECT_EQ(opponent.idleFireRoll == 1, c.rollIsOne);
                 EXPECT_EQ(outcome().shotsInFlight, c.rollIsOne && c.oneSpeed == 2 ? 1 : 0);
             }
         }
@@ -430,7 +430,7 @@ TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRa
         playTournament(c.rank);
         one().speed = 1;
         two().actions = c.actions;
-        round.p1ShotAlert = 10;
+        opponent.p1ShotAlert = 10;
         const double k = 5 * c.rank;
         // Fractions just below and just above 1 / k tell k from its neighbours.
         nextRollsAre({rollIsNot(600 - 100 * c.rank, 1), anyDraw(),
@@ -438,18 +438,18 @@ TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRa
                       rollIs(2, 2)});
         const std::uint32_t before = randomState();
         computerStepDecisions();
-        EXPECT_EQ(round.p1ShotAlert, 0);
-        EXPECT_EQ(round.reactRoll == 1, c.reactIsOne);
+        EXPECT_EQ(opponent.p1ShotAlert, 0);
+        EXPECT_EQ(opponent.reactRoll == 1, c.reactIsOne);
         EXPECT_EQ(outcome(), c.after);
         EXPECT_EQ(drawsBetween(before, randomState()), c.reactIsOne ? 4 : 3);
     }
 }
 
 TEST_F(StepRulesTest, OnlyAnAlertOfTenIsAnswered) {
-    round.p1ShotAlert = 9;
+    opponent.p1ShotAlert = 9;
     const std::uint32_t before = randomState();
     computerStepDecisions();
-    EXPECT_EQ(round.p1ShotAlert, 9);
+    EXPECT_EQ(opponent.p1ShotAlert, 9);
     EXPECT_EQ(drawsBetween(before, randomState()), 2);
 }
 
@@ -458,23 +458,23 @@ TEST_F(StepRulesTest, InATwoPlayerMatchTheRestlessAndUnaimedRollsAreDrawnAndNoth
     one().speed = 2;
     two().height = 22;
     two().speed = 3;
-    round.p1ShotAlert = 10;
+    opponent.p1ShotAlert = 10;
     // Rolls that would fire both in a tournament.
     nextRollsAre({rollIs(100, 1), rollIs(85, 1)});
     const std::uint32_t before = randomState();
     computerStepDecisions();
     EXPECT_EQ(drawsBetween(before, randomState()), 2);
     EXPECT_EQ(outcome(), (Outcome{3, 2, 0}));
-    EXPECT_EQ(round.p1ShotAlert, 10);  // left for the first tournament step
-    EXPECT_EQ(round.idleMoveRoll, 1);
-    EXPECT_EQ(round.idleFireRoll, 1);
+    EXPECT_EQ(opponent.p1ShotAlert, 10);  // left for the first tournament step
+    EXPECT_EQ(opponent.idleMoveRoll, 1);
+    EXPECT_EQ(opponent.idleFireRoll, 1);
 }
 
 // --- Where the rules run ------------------------------------------------
 
 TEST_F(ComputerOpponentTest, EveryPassLetsTheComputerDodgeAndEveryStepLetsItReact) {
     playTournament(1);
-    round.dodgeWaitShot1 = -1;
+    opponent.dodgeWaitShot1 = -1;
     launch(PlayerOne, 0, 280, 80);
     ASSERT_EQ(runMainLoopPass().id, ScreenId::RunMainLoopPass);  // no step: the divisor is 1000
     EXPECT_EQ(outcome(), (Outcome{3, 1, 0}));
@@ -482,9 +482,9 @@ TEST_F(ComputerOpponentTest, EveryPassLetsTheComputerDodgeAndEveryStepLetsItReac
     // Player 1's bullet alerts it; the next step consumes the alert.
     typeKeystroke("d");
     runMainLoopPass();
-    EXPECT_EQ(round.p1ShotAlert, 10);
+    EXPECT_EQ(opponent.p1ShotAlert, 10);
     ASSERT_EQ(runMovementStep(), NoHit);
-    EXPECT_EQ(round.p1ShotAlert, 0);
+    EXPECT_EQ(opponent.p1ShotAlert, 0);
 }
 
 }  // namespace

@@ -114,13 +114,13 @@ TEST_F(MovementStepTest, ShotsInFlightMoveFourPixelsAtTheirHeightAndFreeSlotsSta
 TEST_F(MovementStepTest, TheWaitsOfTheComputerOpponentCountDownWithoutBoundInBothModes) {
     for (GameMode mode : {GameMode::Match, GameMode::Tournament}) {
         settings.gameMode = mode;
-        round.dodgeWaitShot1 = 0;
-        round.dodgeWaitShot2 = -40;
-        round.fireWait = -100;
+        opponent.dodgeWaitShot1 = 0;
+        opponent.dodgeWaitShot2 = -40;
+        opponent.fireWait = -100;
         for (int i = 0; i < 3; ++i) runMovementStep();
-        EXPECT_EQ(round.dodgeWaitShot1, -3);
-        EXPECT_EQ(round.dodgeWaitShot2, -43);
-        EXPECT_EQ(round.fireWait, -103);
+        EXPECT_EQ(opponent.dodgeWaitShot1, -3);
+        EXPECT_EQ(opponent.dodgeWaitShot2, -43);
+        EXPECT_EQ(opponent.fireWait, -103);
     }
 }
 
@@ -306,7 +306,7 @@ TEST_F(MovementStepTest, WhenBothWouldBeHitOnlyPlayerTwosHitIsHandledAndTheStepE
     EXPECT_EQ(pixelAt(100, 160), 0);   // and no scenery was drawn
     EXPECT_EQ(one().shots[1].x, 288);
     EXPECT_EQ(two().shots[0].x, 33);
-    EXPECT_EQ(round.fireWait, -1);
+    EXPECT_EQ(opponent.fireWait, -1);
 
     // Without a hit the step goes on to the computer's rolls and the scenery.
     one().shots[1] = two().shots[0] = Shot{ShotState::Free, 0, 0};

@@ -34,7 +34,7 @@ TEST_F(RecordsTest, EverythingStartsAtZeroAndUnset) {
     }
     EXPECT_TRUE(round.lastKey.empty());
     EXPECT_EQ(round.passCounter, 0);
-    EXPECT_EQ(round.sunRadius, 0);
+    EXPECT_EQ(scenery.sunRadius, 0);
     EXPECT_EQ(round.effectStep, 0);
 }
 

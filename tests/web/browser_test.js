@@ -42,6 +42,7 @@ key d
 until pass ${SecondHold} 60000
 snap pass${SecondHold}
 state pass${SecondHold}
+digest pass${SecondHold}
 key esc
 until ended 5000
 `;
@@ -81,6 +82,15 @@ function parseSoundLog(text) {
     });
 }
 
+// The runner's line `digest LABEL WHOLE part=DIGEST...` as the page's
+// window.shootz.digest() gives it: {digest, parts: {part: digest}}.
+function parseDigest(said, label) {
+    const line = said.split('\n').find((l) => l.startsWith(`digest ${label} `));
+    assert.ok(line, `the runner printed no digest ${label}`);
+    const [, , whole, ...parts] = line.split(' ');
+    return {digest: whole, parts: Object.fromEntries(parts.map((part) => part.split('=')))};
+}
+
 let server, url, browser, page, reference;
 
 before(async () => {
@@ -89,7 +99,7 @@ before(async () => {
     const scriptFile = path.join(work, 'reference.txt');
     fs.writeFileSync(scriptFile, RunnerScript);
     const out = path.join(work, 'reference');
-    execFileSync(runner, ['--clock', String(Clock), '--out', out, scriptFile], {stdio: 'pipe'});
+    const said = execFileSync(runner, ['--clock', String(Clock), '--out', out, scriptFile], {stdio: 'pipe'}).toString();
     const json = (name) => JSON.parse(fs.readFileSync(path.join(out, `${name}.json`), 'utf8'));
     reference = {
         out,
@@ -97,6 +107,7 @@ before(async () => {
         title: json('title'),
         [`pass${SecondHold}`]: json(`pass${SecondHold}`),
         sounds: parseSoundLog(fs.readFileSync(path.join(out, 'sound.csv'), 'utf8')),
+        digest: parseDigest(said, `pass${SecondHold}`),
     };
     ({server, url} = await serve(site));
     browser = await puppeteer.launch({
@@ -335,6 +346,18 @@ test('the page plays the game as the headless runner does', async (t) => {
         assert.deepEqual([state.counters.mainLoopPasses, state.counters.movementSteps],
                          [expected.counters.mainLoopPasses, expected.counters.movementSteps]);
         assert.deepEqual(state.random, expected.random);
+        // The game state's digest, part by part. The page runs on the real
+        // clock where the runner waits on its model clock, so these differ:
+        // the model clock (the waits for a key last as long as the player
+        // takes), the sound queue (timed by the audio output) and the menu's
+        // passes until p (counted in the counters, and each moves the
+        // settings' stage of a match on).
+        const digest = await page.evaluate(() => window.shootz.digest());
+        const onTheRealClock = ['clock', 'soundQueue', 'counters', 'settings'];
+        for (const [part, value] of Object.entries(reference.digest.parts)) {
+            if (!onTheRealClock.includes(part)) assert.equal(digest.parts[part], value, `the digest of ${part}`);
+        }
+        assert.deepEqual(Object.keys(digest.parts).sort(), Object.keys(reference.digest.parts).sort());
         await assertShowsAsRunner(`pass${SecondHold}`);
     });
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/state_json.h"
+#include "state/state_json.h"
 
 namespace shootz::tools {
 

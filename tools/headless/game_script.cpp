@@ -1,5 +1,6 @@
 #include "headless/game_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/host/realtime_pacer.h"
+#include "state/game_state.h"
+#include "state/state_digest.h"
 
 namespace shootz::tools {
 
@@ -90,7 +93,7 @@ void checkLine(const ScriptLine& line) {
             return;
         if (timeArgument(line, 0) < 1) throw ScriptError{line.number, "every needs a time of 1 ms or more"};
         checkKeys(line, 1);
-    } else if (c == "measure") {
+    } else if (c == "measure" || c == "digest") {
         expectArguments(line, 1);
         wordArgument(line, 0);
     } else if (c == "video") {
@@ -189,6 +192,9 @@ void GameScript::executeCommand(const ScriptLine& line) {
         everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
+    } else if (c == "digest") {
+        std::printf("digest %s %s\n", wordArgument(line, 0).c_str(), digestLine(digestState(takeGameState())).c_str());
+        std::fflush(stdout);
     } else if (c == "video") {
         if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
@@ -229,19 +235,29 @@ void GameScript::advance() {
             every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
-            if (now < *waitUntilNs_) return;
+            if (now < *waitUntilNs_) return wakeHostAt(*waitUntilNs_);
             waitUntilNs_.reset();
         }
         if (until_) {
             if (!conditionHolds(*until_)) {
                 if (now >= until_->deadlineNs) throw UntilTimedOut{until_->line};
-                return;
+                // Every condition first comes true at a checkpoint or in a
+                // wait, where the host calls in anyway.
+                return wakeHostAt(until_->deadlineNs);
             }
             until_.reset();
         }
         if (next_ >= lines_.size()) throw ScriptFinished{};
         execute(lines_[next_++]);
     }
+}
+
+void GameScript::wakeHostAt(std::int64_t dueNs) {
+    if (!ended_)
+        for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    // --video: its next frame or sound tick is due as well.
+    if (video_) dueNs = std::min(dueNs, video_->dueNs());
+    host_->wakeAt(dueNs);
 }
 
 void GameScript::finishAfterEnd() {
@@ -262,10 +278,11 @@ void GameScript::finishAfterEnd() {
 int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
-    resetPresentation();
+    resetGameState();
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
+    host_ = &host;
     host.onTime = [this](std::int64_t modelNs) {
         if (video_) video_->at(modelNs);
         advance();

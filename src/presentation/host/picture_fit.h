@@ -1,7 +1,7 @@
 #pragma once
 // How the screen's picture fits the window: a 4:3 letterbox, a sharp
 // whole-number enlargement before the smooth final scaling, the window's
-// first size, and the palette in the display's 8-bit levels.
+// first size and place, and the palette in the display's 8-bit levels.
 #include <array>
 #include <cstdint>
 
@@ -32,8 +32,22 @@ PixelSize sharpSize(PixelSize picture, PixelSize final);
 // 1280x960, or the largest 4:3 size that fits a smaller desktop.
 PixelSize firstWindowSize(PixelSize desktop);
 
+// What a window manager's frame adds on each side of a window: the title
+// bar and the edges.
+struct FrameBorders {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
 
-// The palette as 0xAARRGGBB, opaque.
+// Where the inside of the window goes at first, on a desktop whose usable
+// part (the screen less its panels) is `usable`, in a frame of `borders`:
+// the first window size of what the frame leaves, the framed window
+// centred in the usable part.
+PixelRect firstWindowPlace(PixelRect usable, FrameBorders borders);
+
+// The palette in the display's 8-bit levels, opaque, a 32-bit pixel each:
+// as 0xAARRGGBB for the window, and as 0xAABBGGRR for the browser's canvas,
+// whose pixels are the bytes R, G, B, A in memory (little-endian).
 std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette);
+std::array<std::uint32_t, 256> canvasPalette(const std::array<PaletteEntry, 256>& palette);
 
 }  // namespace shootz

@@ -1,47 +1,15 @@
 #include "presentation/sdl/sdl_audio.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 
-#include "presentation/clock.h"
-#include "presentation/sound_queue.h"
-#include "presentation/host/sound_samples.h"
+#include "presentation/host/output_clock.h"
+#include "presentation/sdl/quiet_stderr.h"
 
 namespace shootz {
 
 namespace {
-
-// The audio libraries SDL tries write complaints of their own on stderr
-// (eight lines of ALSA's when there is no sound card): while the output
-// opens, stderr goes to /dev/null, and the game says what matters in its
-// one line. Only this thread runs then, so nobody else's line is lost.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 class SdlAudio : public SoundDevice {
 public:
@@ -64,53 +32,24 @@ public:
         SDL_AudioSpec obtained{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) return false;
-        rate_ = obtained.freq;
-        bufferSamples_ = obtained.samples;
-        takenAt_ = std::chrono::steady_clock::now();
+        clock_.start(obtained.freq, obtained.samples);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
-    std::int64_t soundTickNow() override { return tickOfSample(static_cast<std::int64_t>(std::floor(position()))); }
-
-    std::int64_t nanosecondsUntilTick(std::int64_t tick) override {
-        double samples = static_cast<double>(firstSampleOfTick(tick)) - position();
-        return samples <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(samples * 1e9 / rate_));
-    }
+    std::int64_t soundTickNow() override { return clock_.tickNow(); }
+    std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
 
 private:
-    // The output's clock, in samples: what it has taken from the queue, run
-    // on by the time since, up to the buffer it is going to take next. So
-    // sounds are queued just ahead of the next take and join up without gaps.
-    double position() const {
-        double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - takenAt_).count();
-        return static_cast<double>(samplesTaken_) + std::min(since * rate_, static_cast<double>(bufferSamples_));
-    }
-
-    std::int64_t tickOfSample(std::int64_t sample) const { return soundTickOfSample(sample, rate_); }
-    std::int64_t firstSampleOfTick(std::int64_t tick) const { return firstSampleOfSoundTick(tick, rate_); }
-
+    // On the audio thread: the next buffer.
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
-        static_cast<SdlAudio*>(self)->take(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
-    }
-
-    // On the audio thread: the next buffer, entry by entry, with each entry's
-    // edges on the samples where its ticks begin and end.
-    void take(float* out, int count) {
-        auto lock = lockSoundQueue();
-        renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
-        samplesTaken_ += count;
-        takenAt_ = std::chrono::steady_clock::now();
+        static_cast<SdlAudio*>(self)->clock_.take(reinterpret_cast<float*>(stream),
+                                                  bytes / static_cast<int>(sizeof(float)));
     }
 
     bool initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
-    int rate_ = AudioSampleRate;
-    int bufferSamples_ = AudioBufferSamples;
-    SquareVoice voice_;  // the audio thread's alone
-    // Guarded by the sound queue's lock.
-    std::int64_t samplesTaken_ = 0;
-    std::chrono::steady_clock::time_point takenAt_;
+    OutputClock clock_{steadyClock()};
 };
 
 }  // namespace

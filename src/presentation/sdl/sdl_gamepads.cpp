@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "flow/driver.h"
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
-#include "presentation/text.h"
 
 namespace shootz {
 
@@ -27,32 +25,8 @@ std::optional<PadButton> padButtonOf(Uint8 button) {
 
 }  // namespace
 
-PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode) {
-    PadContext context;
-    context.secondPadPlays = mode == GameMode::Match;
-    switch (screen) {
-        case ScreenId::RunMenu: context.scene = PadScene::Menu; break;
-        case ScreenId::RunMainLoopPass: context.scene = PadScene::Round; break;
-        case ScreenId::ShowTitle: context.scene = PadScene::Wait; break;
-        case ScreenId::StartRound:
-        case ScreenId::PlayerOneWinsMatch:
-        case ScreenId::PlayerTwoWinsMatch:
-        case ScreenId::WinTournament:
-        case ScreenId::ShowCredits:
-            if (lineWaiting) context.scene = PadScene::Wait;
-            break;
-        case ScreenId::AskPlayAgain:
-            if (lineWaiting) context.scene = PadScene::PlayAgain;
-            break;
-        case ScreenId::CalibrateSpeed:
-        case ScreenId::PlayerHit: break;
-    }
-    return context;
-}
-
-SdlGamepads::SdlGamepads(Clock clock, Context context) : clock_(std::move(clock)), context_(std::move(context)) {
+SdlGamepads::SdlGamepads(PadKeymap keys, Clock clock) : clock_(std::move(clock)), keys_(std::move(keys)) {
     if (!clock_) clock_ = [] { return steadyClock().nowNs(); };
-    if (!context_) context_ = [] { return padContextOf(currentScreen(), waitingInReadLine(), settings.gameMode); };
     // South and east by where the buttons sit, whatever letters they carry.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -148,7 +122,8 @@ const SdlGamepads::Pad* SdlGamepads::playing(SDL_JoystickID id) const {
 
 bool SdlGamepads::type(int player, PadButton button, bool repeat) {
     bool typed = false;
-    for (const std::string& key : padKeystrokes(context_(), player, button, repeat))
+    if (!keys_) return false;
+    for (const std::string& key : keys_(player, button, repeat))
         if (typeKeystroke(key)) typed = true;
     return typed;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Game pads: SDL's game controllers. The first pad connected plays player 1,
 // the second player 2; their buttons become keystrokes in the type-ahead
-// buffer, chosen by what the game is doing (pad_keys.h).
+// buffer, as the game says (the keymap the entry point hands over).
 //
 // Pads may come and go while the game runs. A pad that arrives takes the
 // lowest free player's place; when a player's pad leaves, the other player
@@ -14,29 +14,19 @@
 #include <functional>
 #include <vector>
 
-#include "flow/screen_id.h"
-#include "play/records.h"
 #include "presentation/host/pad_input.h"
-#include "presentation/host/pad_keys.h"
+#include "presentation/host/pad_keymap.h"
 
 namespace shootz {
 
-// The pads' view of the game: the screen running, whether its typed line is
-// waiting for a key, and the game mode. The title takes Enter from its
-// start, while the tune plays, as the keyboard's Enter does; the other waits
-// only once their line waits, so a FIRE pressed as a round ends does not
-// skip the next card.
-PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode);
-
 class SdlGamepads {
 public:
-    using Clock = std::function<std::int64_t()>;       // nanoseconds, monotonic
-    using Context = std::function<PadContext()>;
+    using Clock = std::function<std::int64_t()>;  // nanoseconds, monotonic
 
     // Starts SDL's game controller support; the pads already plugged in
-    // arrive as events. Without it the game plays by keyboard alone. By
-    // default the clock is the steady clock and the context the game's own.
-    explicit SdlGamepads(Clock clock = {}, Context context = {});
+    // arrive as events. Without it the game plays by keyboard alone. `keys`
+    // says what a press types; by default the clock is the steady clock.
+    explicit SdlGamepads(PadKeymap keys, Clock clock = {});
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
@@ -66,7 +56,7 @@ private:
 
     bool started_ = false;
     Clock clock_;
-    Context context_;
+    PadKeymap keys_;
     std::vector<Pad> pads_;  // in order of connection
     std::array<PadInput, 2> inputs_;
 };

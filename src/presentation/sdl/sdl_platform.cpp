@@ -13,7 +13,9 @@
 
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
+#include "presentation/host/shown_picture.h"
 #include "presentation/screen.h"
+#include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/sdl/sdl_keys.h"
@@ -46,12 +48,12 @@ double localSecondsSinceMidnight() {
 // sleeps. The picture goes out at the display's rate, the newest one always.
 class SdlPlatform : public Platform, private PacedHost {
 public:
-    explicit SdlPlatform(std::unique_ptr<GameWindow> window)
+    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys)
         : window_(std::move(window)),
+          gamepads_(std::move(padKeys)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           pacer_(steadyClock(), this),
-          shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
-          shownSize_(GameWindow::FirstPicture) {
+          shown_(GameWindow::FirstPicture) {
         SDL_StartTextInput();
     }
 
@@ -94,7 +96,7 @@ private:
             nextEventsNs_ = realNs + EventIntervalNs;
         }
         if (realNs >= nextPictureNs_) {
-            if (redraw_ || pictureChanged()) {
+            if (redraw_ || !shown_.isLatest()) {
                 present();
                 nextPictureNs_ = realNs + frameNs_;
             } else {
@@ -138,33 +140,13 @@ private:
         return typed;
     }
 
-    PixelSize screenSize() const {
-        if (screenPixels().empty()) return {};
-        const ModeGeometry& g = currentGeometry();
-        return {g.width, g.height};
-    }
-
-    bool pictureChanged() const {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
-    }
-
     // After a window event the whole picture goes out again; otherwise the
     // window is told which rows differ from what it shows.
     void present() {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        PixelSize size = screenSize();
-        bool changesOnly = !redraw_ && size == shownSize_ && pixels.size() == shown_.size() && size.width > 0;
-        if (changesOnly) {
-            const auto width = static_cast<std::size_t>(size.width);
-            changedRows_.assign(static_cast<std::size_t>(size.height), false);
-            for (std::size_t y = 0; y < changedRows_.size(); ++y)
-                changedRows_[y] = std::memcmp(pixels.data() + y * width, shown_.data() + y * width, width) != 0;
-        }
-        shown_ = pixels;
-        shownSize_ = size;
-        window_->present(shown_, shownSize_, changesOnly ? &changedRows_ : nullptr);
+        bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
+        if (changesOnly) shown_.findChangedRows(changedRows_);
+        shown_.takeScreen();
+        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedRows_ : nullptr);
         redraw_ = false;
     }
 
@@ -177,44 +159,68 @@ private:
     std::int64_t nextEventsNs_ = 0;
     std::int64_t nextPictureNs_ = 0;
     bool redraw_ = false;
-    std::vector<std::uint8_t> shown_;  // what the window shows
-    std::vector<bool> changedRows_;    // rows of the next picture that differ from it
-    PixelSize shownSize_;
+    ShownPicture shown_;             // what the window shows
+    std::vector<bool> changedRows_;  // rows of the next picture that differ from it
 };
 
-// Why there is no display to show the window on, or empty when there is one.
-// SDL would fall back to drawing off screen, where nobody could see the game
-// or end it.
-std::string missingDisplay() {
-#if defined(__unix__) && !defined(__APPLE__)
+// Text from the environment, or SDL's words about it, fit for a one-line
+// message: bytes outside printable ASCII as \xHH, cut after `limit` bytes.
+std::string shownText(const std::string& text, std::size_t limit) {
+    std::string shown;
+    for (unsigned char c : text.substr(0, limit)) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", c);
+        shown += c >= 0x20 && c < 0x7F ? std::string(1, static_cast<char>(c)) : std::string(hex);
+    }
+    return text.size() > limit ? shown + "..." : shown;
+}
+
+// Why no window can be shown, or empty when one can. SDL would fall back to
+// drawing off screen, where nobody could see the game or end it.
+std::string noWindowBecause() {
     auto given = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
     };
-    // Checked before SDL looks, which would have the libraries it tries
-    // print their own complaints.
-    if (!given("DISPLAY") && !given("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+#if defined(__unix__) && !defined(__APPLE__)
+    if (!given("DISPLAY") && !given("WAYLAND_DISPLAY"))
+        return "no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     if (!given("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");  // SDL_VIDEODRIVER still rules
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        // SDL's X11 driver says no more than that it is "not available".
-        std::string error = SDL_GetError();
+    // A driver the player named stands for the display they meant.
+    std::string named = given("SDL_VIDEODRIVER") ? shownText(std::getenv("SDL_VIDEODRIVER"), 40) : "";
+    bool started = false;
+    std::string x11;
+    {
+        QuietStderr quiet;  // the libraries SDL tries say why in lines of their own
+        started = SDL_Init(SDL_INIT_VIDEO) == 0;
         const char* wanted = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-        std::string x11 = wanted && std::strcmp(wanted, "x11") == 0 ? x11DisplayFailure() : std::string();
-        return x11.empty() ? error : x11;
+        // SDL's X11 driver says no more than that it is "not available".
+        if (!started && wanted && std::strcmp(wanted, "x11") == 0) x11 = x11DisplayFailure();
+    }
+    if (!started) {
+        if (!x11.empty()) return "no display to open the window on (" + shownText(x11, 120) + ")";
+        std::string error = shownText(SDL_GetError(), 80);
+        if (!named.empty())
+            return "SDL_VIDEODRIVER=" + named + " names a video driver that cannot start here (" + error + ")";
+        return "no display to open the window on (" + error + ")";
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-        return "no X server or Wayland compositor answers";
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (!named.empty())
+            return "SDL_VIDEODRIVER=" + named + " names a video driver that shows no window" +
+                   (named == driver ? "" : std::string(" (") + driver + ")");
+        return "no display to open the window on (no X server or Wayland compositor answers)";
+    }
     return {};
 }
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform() {
-    std::string missing = missingDisplay();
+std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys) {
+    std::string missing = noWindowBecause();
     if (!missing.empty()) {
-        std::fprintf(stderr, "Spronglehopper Shootz: no display to open the window on (%s)\n", missing.c_str());
+        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
         SDL_Quit();
         return nullptr;
     }
@@ -225,7 +231,7 @@ std::unique_ptr<Platform> createSdlPlatform() {
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys));
     host->startClock();
     return host;
 }

@@ -15,10 +15,26 @@ namespace {
 
 constexpr const char* WindowTitle = "Spronglehopper Shootz";
 
-PixelSize desktopSize(int display) {
+// The desktop less its panels.
+PixelRect usableDesktop(int display) {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {1280, 960};
-    return {usable.w, usable.h};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {0, 0, 1280, 960};
+    return {usable.x, usable.y, usable.w, usable.h};
+}
+
+// A window manager's frame is known only once it has framed the window. When
+// the framed window then reaches past the usable desktop (its title bar
+// pushing the picture's bottom off a small screen), the window shrinks into it.
+void fitTheFrameIntoTheDesktop(SDL_Window* window, PixelRect usable) {
+    SDL_PumpEvents();  // the frame's size comes as a property of the window
+    FrameBorders frame;
+    if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
+    PixelRect place = firstWindowPlace(usable, frame);
+    PixelSize now;
+    SDL_GetWindowSize(window, &now.width, &now.height);
+    if (now == PixelSize{place.width, place.height}) return;
+    SDL_SetWindowSize(window, place.width, place.height);
+    SDL_SetWindowPosition(window, place.x, place.y);
 }
 
 // On Linux a graphics card shows as a DRM device (or NVIDIA's own); without
@@ -65,13 +81,15 @@ bool suitsTheScaler(Uint32 format) {
 
 std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
     std::unique_ptr<GameWindow> w(new GameWindow());
-    PixelSize size = firstWindowSize(desktopSize(0));
-    w->window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    PixelRect usable = usableDesktop(0);
+    PixelRect place = firstWindowPlace(usable, {});
+    w->window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, place.width,
+                                  place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
+    fitTheFrameIntoTheDesktop(w->window_, usable);
     SDL_SetWindowMinimumSize(w->window_, 160, 120);
     showWindowIcon(w->window_);
     endGameWhenX11DisplayIsLost(w->window_);

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "presentation/host/output_clock.h"
 #include "presentation/host/sound_device.h"
-#include "presentation/host/square_voice.h"
 
 namespace shootz {
 
@@ -18,7 +18,8 @@ public:
     // room enough for the game's own work between two takes.
     static constexpr int BufferSamples = 1024;
 
-    WebAudio();
+    // `clock`: the page's performance.now().
+    explicit WebAudio(MonotonicClock& clock);
     ~WebAudio() override;
     WebAudio(const WebAudio&) = delete;
     WebAudio& operator=(const WebAudio&) = delete;
@@ -43,18 +44,9 @@ public:
     void take(float* out, int count);
 
 private:
-    // The output's clock in samples: what it has taken, run on by the time
-    // since, up to the buffer it is going to take next.
-    double position() const;
-    std::int64_t tickOfSample(std::int64_t sample) const;
-    std::int64_t firstSampleOfTick(std::int64_t tick) const;
-
     bool requested_ = false;
     bool running_ = false;
-    int rate_ = 48000;
-    SquareVoice voice_;
-    std::int64_t samplesTaken_ = 0;
-    double takenAtMs_ = 0;  // performance.now() of the latest take
+    OutputClock clock_;
 };
 
 }  // namespace shootz

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include "presentation/clock.h"
@@ -15,6 +14,7 @@
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
 #include "presentation/host/picture_fit.h"
+#include "presentation/host/shown_picture.h"
 #include "presentation/web/web_audio.h"
 #include "presentation/web/web_keys.h"
 #include "presentation/web/web_page.h"
@@ -46,21 +46,10 @@ public:
     std::int64_t lastSleepEndNs = 0;
 };
 
-// 0xAABBGGRR: the bytes of a canvas's pixels in memory order R, G, B, A.
-std::array<std::uint32_t, 256> rgbaPalette() {
-    std::array<std::uint32_t, 256> rgba{};
-    for (std::size_t i = 0; i < rgba.size(); ++i) {
-        const PaletteEntry& p = DefaultPalette[i];
-        rgba[i] = 0xFF000000u | static_cast<std::uint32_t>(eightBitLevel(p.blue)) << 16 |
-                  static_cast<std::uint32_t>(eightBitLevel(p.green)) << 8 | eightBitLevel(p.red);
-    }
-    return rgba;
-}
-
 class PageHost : public WebPlatform, private PacedHost {
 public:
     explicit PageHost(std::optional<double> fixedClock)
-        : fixedClock_(fixedClock), pacer_(clock_, this), palette_(rgbaPalette()) {
+        : fixedClock_(fixedClock), pacer_(clock_, this), audio_(clock_), palette_(canvasPalette(DefaultPalette)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
@@ -102,7 +91,7 @@ public:
         }
     }
 
-    bool showsLatestPicture() const override { return !pictureChanged(); }
+    bool showsLatestPicture() const override { return shown_.isLatest(); }
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
@@ -132,7 +121,7 @@ private:
         }
         if (!ended_ && realNs >= nextPictureNs_) {
             audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
-            if (outputChanged() || pictureChanged()) {
+            if (outputChanged() || !shown_.isLatest()) {
                 present();
                 nextPictureNs_ = realNs + FrameNs;
             } else {
@@ -146,42 +135,30 @@ private:
 
     std::int64_t nextServiceNs(std::int64_t realNs) override { return std::min(nextPictureNs_, realNs + KeyCheckNs); }
 
-    PixelSize screenSize() const {
-        if (screenPixels().empty()) return {};
-        const ModeGeometry& g = currentGeometry();
-        return {g.width, g.height};
-    }
-
     bool outputChanged() const {
         PixelSize output;
         shootz_page_output_size(&output.width, &output.height);
         return !(output == output_);
     }
 
-    bool pictureChanged() const {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
-    }
-
     // The newest picture, sharp then smooth in the 4:3 box, as the window
     // shows it.
     void present() {
-        shown_ = screenPixels();
-        shownSize_ = screenSize();
+        shown_.takeScreen();
         shootz_page_output_size(&output_.width, &output_.height);
         PixelRect box = letterbox(output_);
-        bool havePicture = shownSize_.width > 0 &&
-                           shown_.size() == static_cast<std::size_t>(shownSize_.width) * shownSize_.height;
+        const std::vector<std::uint8_t>& pixels = shown_.pixels();
+        PixelSize size = shown_.size();
+        bool havePicture = size.width > 0 && pixels.size() == static_cast<std::size_t>(size.width) * size.height;
         if (!havePicture) {
             shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
             return;
         }
-        rgba_.resize(shown_.size());
-        for (std::size_t i = 0; i < shown_.size(); ++i) rgba_[i] = palette_[shown_[i]];
-        PixelSize sharp = sharpSize(shownSize_, {box.width, box.height});
-        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), shownSize_.width,
-                                 shownSize_.height, sharp.width, sharp.height, box.x, box.y, box.width, box.height);
+        rgba_.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = palette_[pixels[i]];
+        PixelSize sharp = sharpSize(size, {box.width, box.height});
+        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), size.width, size.height,
+                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height);
     }
 
     std::optional<double> fixedClock_;
@@ -192,8 +169,7 @@ private:
     bool typed_ = false;
     bool ended_ = false;
     std::int64_t nextPictureNs_ = 0;
-    std::vector<std::uint8_t> shown_;  // what the canvas shows
-    PixelSize shownSize_;
+    ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
     std::vector<std::uint32_t> rgba_;
 };

@@ -62,6 +62,26 @@ TEST(PictureFit, TheFirstWindowIs1280x960OrTheLargest4To3ThatFits) {
     EXPECT_EQ(firstWindowSize({1366, 768}), (PixelSize{1024, 768}));
 }
 
+TEST(PictureFit, TheFirstWindowAndItsFrameFitTheUsableDesktop) {
+    struct Case {
+        PixelRect usable;
+        FrameBorders frame;
+        PixelRect inside;
+    };
+    constexpr FrameBorders TitleBar{20, 1, 5, 1};
+    for (Case c : {
+             Case{{0, 0, 1024, 768}, TitleBar, {16, 20, 991, 743}},  // the title bar's rows come off the height
+             Case{{0, 0, 1024, 728}, TitleBar, {43, 20, 937, 703}},  // a panel at the bottom
+             Case{{0, 30, 1024, 738}, TitleBar, {36, 50, 951, 713}},  // a panel at the top
+             Case{{0, 0, 1920, 1080}, TitleBar, {320, 67, 1280, 960}},  // room to spare: 1280x960, centred
+             Case{{0, 24, 1366, 744}, {}, {187, 24, 992, 744}},        // no frame known
+             Case{{0, 0, 1024, 768}, {-1, -1, -1, -1}, {0, 0, 1024, 768}},
+         }) {
+        EXPECT_EQ(firstWindowPlace(c.usable, c.frame), c.inside)
+            << c.usable.width << "x" << c.usable.height << "+" << c.usable.x << "+" << c.usable.y;
+    }
+}
+
 TEST(PictureFit, SixBitLevelsRoundToEightBits) {
     for (int level = 0; level <= 63; ++level)
         EXPECT_EQ(eightBitLevel(level), static_cast<int>(level * 255.0 / 63.0 + 0.5)) << level;
@@ -73,6 +93,10 @@ TEST(PictureFit, SixBitLevelsRoundToEightBits) {
     EXPECT_EQ(argb[6], 0xFFAA5500u);   // brown
     EXPECT_EQ(argb[15], 0xFFFFFFFFu);  // white
     EXPECT_EQ(argb[255], 0xFF000000u);
+    // The browser's canvas: bytes R, G, B, A in memory.
+    auto canvas = canvasPalette(DefaultPalette);
+    EXPECT_EQ(canvas[6], 0xFF0055AAu);
+    EXPECT_EQ(canvas[15], 0xFFFFFFFFu);
 }
 
 SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {

@@ -1,6 +1,8 @@
-#include "presentation/host/pad_keys.h"
+#include "flow/pad_keys.h"
 
+#include "flow/driver.h"
 #include "presentation/keyboard.h"
+#include "presentation/text.h"
 
 namespace shootz {
 
@@ -32,6 +34,29 @@ Keys menuKeys(PadButton button, bool repeat) {
 
 }  // namespace
 
+PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode) {
+    PadContext context;
+    context.secondPadPlays = mode == GameMode::Match;
+    switch (screen) {
+        case ScreenId::RunMenu: context.scene = PadScene::Menu; break;
+        case ScreenId::RunMainLoopPass: context.scene = PadScene::Round; break;
+        case ScreenId::ShowTitle: context.scene = PadScene::Wait; break;
+        case ScreenId::StartRound:
+        case ScreenId::PlayerOneWinsMatch:
+        case ScreenId::PlayerTwoWinsMatch:
+        case ScreenId::WinTournament:
+        case ScreenId::ShowCredits:
+            if (lineWaiting) context.scene = PadScene::Wait;
+            break;
+        case ScreenId::AskPlayAgain:
+            if (lineWaiting) context.scene = PadScene::PlayAgain;
+            break;
+        case ScreenId::CalibrateSpeed:
+        case ScreenId::PlayerHit: break;
+    }
+    return context;
+}
+
 std::vector<std::string> padKeystrokes(PadContext context, int pad, PadButton button, bool repeat) {
     if (pad != 0 && !(pad == 1 && context.secondPadPlays)) return {};
     switch (context.scene) {
@@ -48,6 +73,10 @@ std::vector<std::string> padKeystrokes(PadContext context, int pad, PadButton bu
             return {};
     }
     return {};
+}
+
+std::vector<std::string> gamePadKeystrokes(int pad, PadButton button, bool repeat) {
+    return padKeystrokes(padContextOf(currentScreen(), waitingInReadLine(), settings.gameMode), pad, button, repeat);
 }
 
 }  // namespace shootz

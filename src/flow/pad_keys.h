@@ -1,16 +1,16 @@
 #pragma once
 // What a game pad types: the keys of the screen in front of the players,
 // put into the type-ahead buffer like the keyboard's own, so a pad plays
-// by the same rules as the keys.
+// by the same rules as the keys. The entry point hands gamePadKeystrokes to
+// the window's host.
 #include <string>
 #include <vector>
 
-namespace shootz {
+#include "flow/screen_id.h"
+#include "play/records.h"
+#include "presentation/pad_buttons.h"
 
-// The inputs of a pad the game uses. The d-pad and the left stick give the
-// same four directions; South is the bottom face button, East the right one.
-enum class PadButton { Up, Down, Left, Right, South, East, Start };
-inline constexpr int PadButtonCount = 7;
+namespace shootz {
 
 // What the game is doing, as far as the pads care.
 enum class PadScene {
@@ -26,9 +26,19 @@ struct PadContext {
     bool secondPadPlays = false;  // a two-player match; in a tournament the computer is player 2
 };
 
+// The pads' view of the game: the screen running, whether its typed line is
+// waiting for a key, and the game mode. The title takes Enter from its
+// start, while the tune plays, as the keyboard's Enter does; the other waits
+// only once their line waits, so a FIRE pressed as a round ends does not
+// skip the next card.
+PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode);
+
 // The keystrokes of one press of `button` on pad 0 (player 1) or 1
 // (player 2). A repeat is a held input typing again, like a held key; only
 // the directions and FIRE repeat, never an answer or an Enter.
 std::vector<std::string> padKeystrokes(PadContext context, int pad, PadButton button, bool repeat);
+
+// The same, by what the game is doing now.
+std::vector<std::string> gamePadKeystrokes(int pad, PadButton button, bool repeat);
 
 }  // namespace shootz

@@ -1,14 +1,9 @@
-#include "common/state_json.h"
+#include "state/state_json.h"
 
-#include "flow/calibration.h"
 #include "flow/driver.h"
-#include "play/counters.h"
-#include "play/records.h"
-#include "presentation/pacing.h"
-#include "presentation/random.h"
-#include "presentation/screen.h"
+#include "state/game_state.h"
 
-namespace shootz::tools {
+namespace shootz {
 
 namespace {
 
@@ -60,7 +55,7 @@ nlohmann::json shooterJson(const Shooter& s) {
 }  // namespace
 
 nlohmann::json screenStateJson() {
-    const ScreenState& s = screenState();
+    const ScreenState& s = presentation.screen;
     nlohmann::json angle = nullptr;
     if (s.turtleAngleSet) angle = s.turtleAngle;
     return {{"mode", !s.graphicsActive ? "text"
@@ -80,13 +75,18 @@ nlohmann::json screenStateJson() {
 }
 
 nlohmann::json gameStateJson() {
+    const GameRecords& g = gameRecords;
+    const GameSettings& settings = g.settings;
+    const MatchState& match = g.match;
+    const RoundState& r = g.round;
+    const OpponentState& o = g.opponent;
+    const SceneryState& sc = g.scenery;
     nlohmann::json shooters = nlohmann::json::array();
-    for (const Shooter& s : round.shooters) shooters.push_back(shooterJson(s));
-    const RoundState& r = round;
+    for (const Shooter& s : r.shooters) shooters.push_back(shooterJson(s));
     return {
-        {"screen", screenName(currentScreen())},
-        {"virtualMs", static_cast<double>(modelNanoseconds()) / 1e6},
-        {"calibrationCount", calibrationCount},
+        {"screen", screenName(g.flow.screen.id)},
+        {"virtualMs", static_cast<double>(presentation.clock.nanoseconds) / 1e6},
+        {"calibrationCount", g.calibrationCount},
         {"settings",
          {{"frameDivisor", settings.frameDivisor},
           {"soundMuted", settings.soundMuted},
@@ -104,28 +104,28 @@ nlohmann::json gameStateJson() {
           {"passCounter", r.passCounter},
           {"lastKey", bytesAsUtf8(r.lastKey)},
           {"backgroundOffRequest", r.backgroundOffRequest},
-          {"dodgeWaitShot1", r.dodgeWaitShot1},
-          {"dodgeWaitShot2", r.dodgeWaitShot2},
-          {"fireWait", r.fireWait},
-          {"dodgeRoll", r.dodgeRoll},
-          {"fireRoll", r.fireRoll},
-          {"p1ShotAlert", r.p1ShotAlert},
-          {"idleMoveOdds", r.idleMoveOdds},
-          {"idleMoveRoll", r.idleMoveRoll},
-          {"moveChoice", r.moveChoice},
-          {"idleFireRoll", r.idleFireRoll},
-          {"reactRoll", r.reactRoll},
-          {"driftX", r.driftX},
-          {"driftY", r.driftY},
-          {"scatterX1", r.scatterX1},
-          {"scatterY1", r.scatterY1},
-          {"scatterX2", r.scatterX2},
-          {"scatterY2", r.scatterY2},
-          {"scatterRoll", r.scatterRoll},
-          {"waveColour", r.waveColour},
-          {"sunRadius", r.sunRadius},
-          {"driftRoll", r.driftRoll},
-          {"sparkColour", r.sparkColour},
+          {"dodgeWaitShot1", o.dodgeWaitShot1},
+          {"dodgeWaitShot2", o.dodgeWaitShot2},
+          {"fireWait", o.fireWait},
+          {"dodgeRoll", o.dodgeRoll},
+          {"fireRoll", o.fireRoll},
+          {"p1ShotAlert", o.p1ShotAlert},
+          {"idleMoveOdds", o.idleMoveOdds},
+          {"idleMoveRoll", o.idleMoveRoll},
+          {"moveChoice", o.moveChoice},
+          {"idleFireRoll", o.idleFireRoll},
+          {"reactRoll", o.reactRoll},
+          {"driftX", sc.driftX},
+          {"driftY", sc.driftY},
+          {"scatterX1", sc.scatterX1},
+          {"scatterY1", sc.scatterY1},
+          {"scatterX2", sc.scatterX2},
+          {"scatterY2", sc.scatterY2},
+          {"scatterRoll", sc.scatterRoll},
+          {"waveColour", sc.waveColour},
+          {"sunRadius", sc.sunRadius},
+          {"driftRoll", sc.driftRoll},
+          {"sparkColour", sc.sparkColour},
           {"burstX", r.burstX},
           {"burstY", r.burstY},
           {"burstColour", r.burstColour},
@@ -133,11 +133,11 @@ nlohmann::json gameStateJson() {
           {"effectStep", r.effectStep}}},
         {"screenState", screenStateJson()},
         {"counters",
-         {{"mainLoopPasses", playCounters.mainLoopPasses},
-          {"movementSteps", playCounters.movementSteps},
-          {"menuPasses", playCounters.menuPasses}}},
-        {"random", {{"state", randomState()}}},
+         {{"mainLoopPasses", g.counters.mainLoopPasses},
+          {"movementSteps", g.counters.movementSteps},
+          {"menuPasses", g.counters.menuPasses}}},
+        {"random", {{"state", presentation.random}}},
     };
 }
 
-}  // namespace shootz::tools
+}  // namespace shootz

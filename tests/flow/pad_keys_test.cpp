@@ -1,13 +1,14 @@
-// What each pad button types on each kind of screen: the round's keys of
-// the pad's own player, the menu's arrows and "p", Enter at a wait, the
-// answers to "Play Again? y/n"; nothing from the second pad in a tournament.
+// What each pad button types on each kind of screen: which screens listen
+// to the pads, the round's keys of the pad's own player, the menu's arrows
+// and "p", Enter at a wait, the answers to "Play Again? y/n"; nothing from
+// the second pad in a tournament.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "flow/pad_keys.h"
 #include "presentation/keyboard.h"
-#include "presentation/host/pad_keys.h"
 
 namespace shootz {
 namespace {
@@ -24,6 +25,40 @@ struct Case {
 
 constexpr PadContext match(PadScene scene) { return {scene, true}; }
 constexpr PadContext tournament(PadScene scene) { return {scene, false}; }
+
+TEST(GamepadContext, EachScreenGivesThePadsItsScene) {
+    struct Case {
+        ScreenId screen;
+        bool lineWaiting;
+        PadScene scene;
+    };
+    for (Case c : {
+             Case{ScreenId::CalibrateSpeed, false, PadScene::Deaf},
+             Case{ScreenId::ShowTitle, false, PadScene::Wait},  // Enter while the tune plays, as typed ahead
+             Case{ScreenId::ShowTitle, true, PadScene::Wait},
+             Case{ScreenId::RunMenu, false, PadScene::Menu},
+             Case{ScreenId::StartRound, false, PadScene::Deaf},  // the card is still being drawn
+             Case{ScreenId::StartRound, true, PadScene::Wait},
+             Case{ScreenId::RunMainLoopPass, false, PadScene::Round},
+             Case{ScreenId::PlayerHit, false, PadScene::Deaf},
+             Case{ScreenId::PlayerOneWinsMatch, false, PadScene::Deaf},
+             Case{ScreenId::PlayerOneWinsMatch, true, PadScene::Wait},
+             Case{ScreenId::PlayerTwoWinsMatch, false, PadScene::Deaf},  // "COMPUTER WINS!" and its tune
+             Case{ScreenId::PlayerTwoWinsMatch, true, PadScene::Wait},
+             Case{ScreenId::WinTournament, false, PadScene::Deaf},  // the rays and the fan
+             Case{ScreenId::WinTournament, true, PadScene::Wait},
+             Case{ScreenId::AskPlayAgain, false, PadScene::Deaf},
+             Case{ScreenId::AskPlayAgain, true, PadScene::PlayAgain},
+             Case{ScreenId::ShowCredits, false, PadScene::Deaf},
+             Case{ScreenId::ShowCredits, true, PadScene::Wait},
+         }) {
+        PadContext context = padContextOf(c.screen, c.lineWaiting, GameMode::Match);
+        EXPECT_EQ(context.scene, c.scene) << screenName(c.screen) << (c.lineWaiting ? " waiting" : "");
+    }
+    EXPECT_TRUE(padContextOf(ScreenId::RunMainLoopPass, false, GameMode::Match).secondPadPlays);
+    EXPECT_FALSE(padContextOf(ScreenId::RunMainLoopPass, false, GameMode::Tournament).secondPadPlays);
+    EXPECT_FALSE(padContextOf(ScreenId::ShowTitle, false, GameMode::Unset).secondPadPlays);
+}
 
 TEST(PadKeys, EachPadTypesItsOwnPlayersKeysInARound) {
     for (const Case& c : std::vector<Case>{

@@ -1,0 +1,41 @@
+#include "presentation/host/output_clock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "presentation/host/sound_samples.h"
+#include "presentation/sound_queue.h"
+
+namespace shootz {
+
+void OutputClock::start(int rate, int bufferSamples, std::int64_t fromTick) {
+    rate_ = rate;
+    bufferSamples_ = bufferSamples;
+    samplesTaken_ = std::max(samplesTaken_, firstSampleOfSoundTick(fromTick, rate_));
+    takenAtNs_ = clock_.nowNs();
+}
+
+double OutputClock::position() {
+    double since = static_cast<double>(clock_.nowNs() - takenAtNs_) / 1e9;
+    return static_cast<double>(samplesTaken_) + std::clamp(since * rate_, 0.0, static_cast<double>(bufferSamples_));
+}
+
+std::int64_t OutputClock::tickNow() {
+    return soundTickOfSample(static_cast<std::int64_t>(std::floor(position())), rate_);
+}
+
+std::int64_t OutputClock::nanosecondsUntilTick(std::int64_t tick) {
+    double ahead = static_cast<double>(firstSampleOfSoundTick(tick, rate_)) - position();
+    return ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
+}
+
+std::int64_t OutputClock::takenTick() const { return soundTickOfSample(samplesTaken_, rate_); }
+
+void OutputClock::take(float* out, int count) {
+    auto lock = lockSoundQueue();
+    renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
+    samplesTaken_ += count;
+    takenAtNs_ = clock_.nowNs();
+}
+
+}  // namespace shootz

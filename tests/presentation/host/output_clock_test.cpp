@@ -1,0 +1,100 @@
+// An audio output's clock on a fake real clock: it runs on between two takes,
+// but never past the buffer the output takes next, so that a sound queued
+// while the takes come late still sounds in the next one.
+#include "presentation/host/output_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "presentation/presentation.h"
+#include "presentation/sound_queue.h"
+#include "support/host_with_output.h"
+
+namespace shootz::testing {
+namespace {
+
+constexpr int Rate = 48000;
+constexpr int Buffer = 240;  // 5 ms
+constexpr std::int64_t Ms = 1'000'000;
+
+class FakeClock : public MonotonicClock {
+public:
+    std::int64_t nowNs() override { return now; }
+    void sleepUntilNs(std::int64_t ns) override { now = std::max(now, ns); }
+    std::int64_t now = 7'000 * Ms;
+};
+
+// The output as the sound queue sees it: the clock, and nothing else.
+class ClockedOutput : public SoundDevice {
+public:
+    explicit ClockedOutput(OutputClock& clock) : clock_(clock) {}
+    std::int64_t soundTickNow() override { return clock_.tickNow(); }
+    std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
+
+private:
+    OutputClock& clock_;
+};
+
+class OutputClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        installPlatform(&host);
+        resetPresentation();
+        host.output = &output;
+        clock.start(Rate, Buffer);
+    }
+    void TearDown() override {
+        resetSoundQueue();
+        installPlatform(nullptr);
+    }
+
+    std::array<float, Buffer> take() {
+        std::array<float, Buffer> samples{};
+        clock.take(samples.data(), Buffer);
+        return samples;
+    }
+
+    FakeClock realClock;
+    OutputClock clock{realClock};
+    ClockedOutput output{clock};
+    HostWithOutput host;
+};
+
+// Sound ticks are 2048 / 1193180 s: at 48000 a second, tick 4 begins at
+// sample 330, tick 5 at 412, tick 6 at 495, tick 7 at 577, tick 10 at 824.
+TEST_F(OutputClockTest, RunsOnBetweenTakesButNoFurtherThanTheNextBuffer) {
+    take();  // samples 0 to 239
+    EXPECT_EQ(clock.tickNow(), 2);
+    realClock.now += 2'500'000;  // 120 samples: at 360
+    EXPECT_EQ(clock.tickNow(), 4);
+    EXPECT_EQ(clock.nanosecondsUntilTick(5), 1'083'334);  // 52 samples
+    // The next take is a second late: the clock waits at its start, 480.
+    realClock.now += 1'000 * Ms;
+    EXPECT_EQ(clock.tickNow(), 5);
+    EXPECT_EQ(clock.nanosecondsUntilTick(10), 7'166'667);  // 344 samples past it
+    EXPECT_EQ(clock.takenTick(), 2);
+    take();  // samples 240 to 479, at last
+    EXPECT_EQ(clock.takenTick(), 5);
+    EXPECT_EQ(clock.tickNow(), 5);
+    realClock.now += 2'500'000;
+    EXPECT_EQ(clock.tickNow(), 7);
+}
+
+TEST_F(OutputClockTest, ASoundQueuedWhileTheTakesAreLateSoundsInTheNextTake) {
+    take();
+    realClock.now += 1'000 * Ms;
+    queueSound(SoundEntry{440, 3, true});
+    ASSERT_EQ(soundLog().size(), 1u);
+    EXPECT_EQ(soundLog()[0].startTick, 6);  // the tick after the clock's 5
+    std::array<float, Buffer> late = take();  // samples 240 to 479: before it
+    EXPECT_TRUE(std::all_of(late.begin(), late.end(), [](float s) { return s == 0; }));
+    std::array<float, Buffer> next = take();  // 480 to 719: tick 6 begins at 495
+    EXPECT_TRUE(std::all_of(next.begin(), next.begin() + 15, [](float s) { return s == 0; }));
+    EXPECT_TRUE(std::any_of(next.begin() + 15, next.end(), [](float s) { return std::abs(s) > 0.1f; }));
+}
+
+}  // namespace
+}  // namespace shootz::testing
