@@ -7,9 +7,13 @@
 // "Illegal function call", 2 for a bad command line or script or a file it
 // cannot write (or not memory enough), 3 when an `until` ran out of time.
 #include <getopt.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -17,7 +21,10 @@
 
 #include "common/snapshot.h"
 #include "headless/game_script.h"
+#include "video/video_options.h"
+#if SHOOTZ_RUNNER_VIDEO
 #include "video/video_run.h"
+#endif
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/decimal_number.h"
 #include "presentation/presentation.h"
@@ -45,6 +52,23 @@ int usageError() {
     std::cerr << Usage;
     return 2;
 }
+
+#if !SHOOTZ_RUNNER_VIDEO
+// Videos are made by the same runner built with FFmpeg's libraries,
+// spronglehopper-headless-video beside this one: without those libraries
+// this one starts in a few milliseconds and in little memory. It is given
+// the whole command line, checked here already.
+int handOverToTheVideoRunner(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path videoRunner = self.parent_path() / "spronglehopper-headless-video";
+    std::fflush(stdout);
+    if (!error) ::execv(videoRunner.c_str(), argv);
+    std::cerr << "spronglehopper-headless: --video needs " << videoRunner.string() << ": "
+              << std::strerror(error ? error.value() : errno) << "\n";
+    return 2;
+}
+#endif
 
 int runner(int argc, char** argv) {
     using namespace shootz;
@@ -125,7 +149,11 @@ int runner(int argc, char** argv) {
     }
     HeadlessPlatform host(clockAtStart);
     if (video.path.empty()) return script.run(host, realtime, soundLogKept);
+#if SHOOTZ_RUNNER_VIDEO
     return video::runWithVideo(script, video, [&] { return script.run(host, realtime, soundLogKept); });
+#else
+    return handOverToTheVideoRunner(argv);
+#endif
 }
 
 }  // namespace
