@@ -265,6 +265,8 @@ VideoWriter::VideoWriter(const std::string& path, const VideoFormat& format, Pix
     p.packet = av_packet_alloc();
     if (!p.packet) throw std::bad_alloc();
     p.check(avformat_alloc_output_context2(&p.file, nullptr, format.container, p.temporary.c_str()), format.container);
+    // The same run makes the same file: no random track numbers, no versions.
+    p.file->flags |= AVFMT_FLAG_BITEXACT;
     p.openVideo();
     p.openAudio();
     watchForSignals(p.temporary);

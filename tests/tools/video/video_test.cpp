@@ -311,6 +311,15 @@ TEST_F(VideoTest, VideoOffLeavesTheFramesAndTheirSoundOutUntilVideoOn) {
     EXPECT_NEAR(static_cast<double>(video.sound.size()) / SampleRate, kept / 30.0, 1 / 30.0);
 }
 
+TEST_F(VideoTest, TheSameRunMakesTheSameFile) {
+    const std::string script = write("start.txt", "wait 1000\n");
+    ASSERT_EQ(runner("--video first.webm " + script).status, 0);
+    ASSERT_EQ(runner("--video second.webm " + script).status, 0);
+    const std::string first = slurp(dir / "first.webm");
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == slurp(dir / "second.webm"));
+}
+
 TEST_F(VideoTest, BadVideoOptionsAreOneLineAndStatusTwo) {
     struct Case {
         const char* options;
