@@ -27,6 +27,11 @@ public:
     // Seconds since midnight, with the fraction, at model time `modelNs`.
     virtual double secondsSinceMidnight(std::int64_t modelNs) = 0;
 
+    // The timer's one-second event was armed (true) or has gone off (false).
+    // The game times its start-up count with it, so a real-time host keeps a
+    // stall of its own out of that second while it runs.
+    virtual void timedSecondRunning(bool /*running*/) {}
+
     // The game's flow reached a point worth looking at (a screen was entered,
     // a pass begins, readLine began to wait: the checkpoint operation). The
     // headless host checks its script's `until`; the browser's may hold there.

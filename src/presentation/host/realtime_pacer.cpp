@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "presentation/timer.h"
-
 namespace shootz {
 
 namespace {
@@ -40,7 +38,7 @@ std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
 void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs) {
     if (real - modelNs <= CatchUpLagNs) return;
-    if (timerEventState() == TimerEventState::On) {
+    if (timedSecondRunning_) {
         // The start-up count measures the game's own pace: a stall of the
         // host while it runs must not eat into its second, so the real
         // clock is taken back instead and the second ends that much later.
@@ -82,6 +80,11 @@ std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible
 }
 
 RealtimePlatform::RealtimePlatform(Platform& inner, MonotonicClock& clock) : inner_(inner), pacer_(clock) {}
+
+void RealtimePlatform::timedSecondRunning(bool running) {
+    pacer_.setTimedSecondRunning(running);
+    inner_.timedSecondRunning(running);
+}
 
 void RealtimePlatform::clockAdvanced(std::int64_t& modelNs) {
     pacer_.afterWork(modelNs);

@@ -56,6 +56,11 @@ public:
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
 
+    // The host was told that the timed second of the start-up count began
+    // (true) or ended (false): while it runs, a stall delays the second
+    // instead of shortening it.
+    void setTimedSecondRunning(bool running) { timedSecondRunning_ = running; }
+
     // The real time since model time 0.
     std::int64_t realNs();
 
@@ -83,6 +88,7 @@ private:
     MonotonicClock& clock_;
     PacedHost* host_;
     std::int64_t startNs_ = 0;
+    bool timedSecondRunning_ = false;
 };
 
 // Another host, run on the real clock without a window: the headless
@@ -93,6 +99,7 @@ public:
 
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    void timedSecondRunning(bool running) override;
     double secondsSinceMidnight(std::int64_t modelNs) override { return inner_.secondsSinceMidnight(modelNs); }
     void checkpoint() override { inner_.checkpoint(); }
     void shutdown() override { inner_.shutdown(); }

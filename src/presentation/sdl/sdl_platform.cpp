@@ -65,6 +65,7 @@ public:
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+    void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
     double secondsSinceMidnight(std::int64_t) override { return localSecondsSinceMidnight(); }
     // The audio output opens when the first sound wants it, not before the
     // first picture: finding out that a machine has no sound card can take a
