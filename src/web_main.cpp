@@ -20,6 +20,8 @@
 
 #include "state/state_json.h"
 #include "flow/driver.h"
+#include "flow/host_view.h"
+#include "flow/pad_keys.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
 #include "presentation/errors.h"
@@ -80,7 +82,10 @@ EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
         << ",\"readLine\":" << (shootz::waitingInReadLine() ? "true" : "false")
         << ",\"held\":" << (held ? "true" : "false")
         << ",\"pictureShown\":" << (host && host->showsLatestPicture() ? "true" : "false")
-        << ",\"soundOutput\":" << (host && host->soundRuns() ? "true" : "false") << "}";
+        << ",\"soundOutput\":" << (host && host->soundRuns() ? "true" : "false")
+        << ",\"paused\":" << (host && host->paused() ? "true" : "false")
+        << ",\"volume\":" << (host ? host->volumePercent() : 100)
+        << ",\"title\":" << nlohmann::json(host ? host->title() : std::string()).dump() << "}";
     return handOver(out.str());
 }
 
@@ -118,7 +123,7 @@ int main(int argc, char** argv) {
         }
     }
     // The host outlives main: the page may still ask after the end.
-    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(clock);
+    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(clock, shootz::gamePadKeystrokes, shootz::roundInFront);
     host = platform.get();
     host->onCheckpoint = holdIfAsked;
     shootz::installPlatform(host);

@@ -44,7 +44,8 @@ constexpr const char* Usage =
     "  --video-size WIDTHxHEIGHT  its frame (default 1280x960; even numbers, 160 to 3840)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
-    "  measure LABEL, digest LABEL, video on, video off. Times are 0 to 86400000 ms.\n"
+    "  measure LABEL, digest LABEL, pause MS, pausedSnap NAME, video on, video off.\n"
+    "  Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
     "  line, script or write, 3 an until ran out of time.\n";
 

@@ -67,6 +67,16 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     modelNs = std::max(modelNs, arrivedAt < 0 ? untilNs : std::min(arrivedAt, untilNs));
 }
 
+void RealtimePacer::holdBegins() {
+    if (heldSinceNs_ < 0) heldSinceNs_ = clock_.nowNs();
+}
+
+void RealtimePacer::holdEnds() {
+    if (heldSinceNs_ < 0) return;
+    startNs_ += clock_.nowNs() - heldSinceNs_;
+    heldSinceNs_ = -1;
+}
+
 std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible) {
     for (;;) {
         std::int64_t real = realNs();

@@ -74,6 +74,13 @@ public:
     // reports an arrival first.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
 
+    // The player's pause: from holdBegins to holdEnds the program is held
+    // and the real time passing is none of its own. The model neither
+    // catches up on it nor sleeps for it: the pace goes on as if the held
+    // time had not been.
+    void holdBegins();
+    void holdEnds();
+
 private:
     // When the real clock is far ahead: moves the model forward (to at most
     // `limitNs`), except while the start-up count runs, whose second is
@@ -89,6 +96,7 @@ private:
     PacedHost* host_;
     std::int64_t startNs_ = 0;
     bool timedSecondRunning_ = false;
+    std::int64_t heldSinceNs_ = -1;  // on the monotonic clock; -1 when not held
 };
 
 // Another host, run on the real clock without a window: the headless

@@ -6,6 +6,7 @@
 
 #include "presentation/host/output_clock.h"
 #include "presentation/sdl/quiet_stderr.h"
+#include "presentation/sound_queue.h"
 
 namespace shootz {
 
@@ -39,6 +40,15 @@ public:
 
     std::int64_t soundTickNow() override { return clock_.tickNow(); }
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
+
+    void hold(bool held) override {
+        auto lock = lockSoundQueue();
+        clock_.hold(held);
+    }
+    void setVolume(double volume) override {
+        auto lock = lockSoundQueue();
+        clock_.setVolume(volume);
+    }
 
 private:
     // On the audio thread: the next buffer.

@@ -39,6 +39,8 @@ public:
 
     std::int64_t soundTickNow() override;
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
+    void hold(bool held) override { clock_.hold(held); }
+    void setVolume(double volume) override { clock_.setVolume(volume); }
 
     // The output wants the next `count` samples (the page's audio node).
     void take(float* out, int count);

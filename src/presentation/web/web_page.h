@@ -23,6 +23,16 @@ void shootz_page_start_audio(int bufferSamples);
 int shootz_page_audio_rate();
 void shootz_page_stop_audio();
 
+// The page's title (as the window's: the game's name, and a short message).
+void shootz_page_show_title(const char* title);
+
+// The game pads with the browser's standard mapping, while the page has the
+// focus: for each (at most `most`) four numbers into `pads`: its index, the
+// inputs held as bits by PadButton (Up, Down, Left, Right, South, East,
+// Start), the left stick across and up-down from -32768 to 32767. Returns
+// how many.
+int shootz_page_gamepads(int* pads, int most);
+
 // Seconds since the local midnight, with the fraction.
 double shootz_page_seconds_since_midnight();
 

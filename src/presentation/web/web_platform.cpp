@@ -13,9 +13,13 @@
 #include "presentation/pacing.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
+#include "presentation/host/paused_picture.h"
 #include "presentation/host/picture_fit.h"
+#include "presentation/host/player_volume.h"
 #include "presentation/host/shown_picture.h"
+#include "presentation/host/window_title.h"
 #include "presentation/web/web_audio.h"
+#include "presentation/web/web_gamepads.h"
 #include "presentation/web/web_keys.h"
 #include "presentation/web/web_page.h"
 
@@ -48,15 +52,24 @@ public:
 
 class PageHost : public WebPlatform, private PacedHost {
 public:
-    explicit PageHost(std::optional<double> fixedClock)
-        : fixedClock_(fixedClock), pacer_(clock_, this), audio_(clock_), palette_(canvasPalette(DefaultPalette)) {
+    PageHost(std::optional<double> fixedClock, PadKeymap padKeys, RoundInFront roundInFront)
+        : fixedClock_(fixedClock),
+          pacer_(clock_, this),
+          audio_(clock_),
+          palette_(canvasPalette(DefaultPalette)),
+          pads_(std::move(padKeys)),
+          roundInFront_(std::move(roundInFront)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &PageHost::focusLost);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
         pacer_.restart();
     }
 
-    ~PageHost() override { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr); }
+    ~PageHost() override {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    }
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
@@ -85,6 +98,10 @@ public:
         return audio_.running(soundTicksAt(modelNanoseconds())) ? &audio_ : nullptr;
     }
 
+    bool paused() const override { return pause_.held(); }
+    int volumePercent() const override { return volume_.percent; }
+    std::string title() const override { return shownTitle_; }
+
     void waitFor(const std::function<bool()>& done) override {
         while (!done()) {
             clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
@@ -100,19 +117,72 @@ private:
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
     }
 
+    static EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void* self) {
+        auto* host = static_cast<PageHost*>(self);
+        if (!host->ended_) host->pause_.focusLost(host->roundInFront_ && host->roundInFront_());
+        return EM_FALSE;
+    }
+
     // On the browser's turn, between two steps of the game. Returns true
-    // when the key was the game's (the browser then does nothing with it).
+    // when the key was the game's or the page's own (the browser then does
+    // nothing with it).
     bool keyDown(const EmscriptenKeyboardEvent& event) {
         if (ended_) return false;
         audio_.requestStart();  // a key press is what lets a page make sound
         PageKeyMeaning meaning = meaningOfPageKey(
             {event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.repeat != 0});
         if (meaning.toggleFullscreen) shootz_page_toggle_fullscreen();
-        for (const std::string& key : meaning.keystrokes) {
-            typeKeystroke(key);
-            typed_ = true;
+        if (meaning.pause && pause_.press() == PlayerPause::Press::NotAllowed) title_.say(NoPauseOnline, clock_.nowNs());
+        if (meaning.volumeDown || meaning.volumeUp) {
+            if (meaning.volumeDown)
+                volume_.lower();
+            else
+                volume_.raise();
+            audio_.setVolume(volume_.level());
+            title_.say(volume_.shown(), clock_.nowNs());
         }
-        return meaning.toggleFullscreen || !meaning.keystrokes.empty();
+        showTitle();
+        bool own = meaning.toggleFullscreen || meaning.pause || meaning.volumeDown || meaning.volumeUp;
+        // Keys pressed while the game is held are dropped, as in the window.
+        if (!pause_.held()) {
+            for (const std::string& key : meaning.keystrokes) {
+                typeKeystroke(key);
+                typed_ = true;
+            }
+        }
+        return own || !meaning.keystrokes.empty();
+    }
+
+    void showTitle() {
+        std::string title = title_.at(clock_.nowNs());
+        if (title == shownTitle_) return;
+        shootz_page_show_title(title.c_str());
+        shownTitle_ = title;
+    }
+
+    // The player's pause: nothing of the game runs until the pause key
+    // again; the page goes on (its keys, the dimmed picture, the pads
+    // followed); the sound holds where it is and the pacer leaves the time
+    // out, so the game goes on exactly where it was.
+    void holdWhilePaused() {
+        pacer_.holdBegins();
+        audio_.hold(true);
+        showPaused();
+        while (pause_.held() && !ended_) {
+            clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
+            pads_.take(pagePads(), clock_.nowNs(), false);
+            if (outputChanged()) showPaused();
+            showTitle();
+        }
+        audio_.hold(false);
+        pacer_.holdEnds();
+        present();  // the game's own picture, as it was
+    }
+
+    void showPaused() {
+        shootz_page_output_size(&output_.width, &output_.height);
+        drawPausedPicture(screenPixels(), screenSize(), palette_, paused_);
+        show(paused_, screenSize());
     }
 
     bool service(std::int64_t realNs) override {
@@ -120,6 +190,9 @@ private:
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
         }
+        if (!ended_ && pads_.take(pagePads(), clock_.nowNs(), !pause_.held())) typed_ = true;
+        if (!ended_ && pause_.held()) holdWhilePaused();
+        showTitle();
         if (!ended_ && realNs >= nextPictureNs_) {
             audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
             if (outputChanged() || !shown_.isLatest()) {
@@ -147,18 +220,22 @@ private:
     void present() {
         shown_.takeScreen();
         shootz_page_output_size(&output_.width, &output_.height);
-        PixelRect box = letterbox(output_);
         const std::vector<std::uint8_t>& pixels = shown_.pixels();
-        PixelSize size = shown_.size();
-        bool havePicture = size.width > 0 && pixels.size() == static_cast<std::size_t>(size.width) * size.height;
+        rgba_.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = palette_[pixels[i]];
+        show(rgba_, shown_.size());
+    }
+
+    // Canvas pixels (R, G, B, A bytes) at `size` into the box.
+    void show(const std::vector<std::uint32_t>& rgba, PixelSize size) {
+        PixelRect box = letterbox(output_);
+        bool havePicture = size.width > 0 && rgba.size() == static_cast<std::size_t>(size.width) * size.height;
         if (!havePicture) {
             shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
             return;
         }
-        rgba_.resize(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = palette_[pixels[i]];
         PixelSize sharp = sharpSize(size, {box.width, box.height});
-        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), size.width, size.height,
+        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), size.width, size.height,
                                  sharp.width, sharp.height, box.x, box.y, box.width, box.height);
     }
 
@@ -173,12 +250,20 @@ private:
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
     std::vector<std::uint32_t> rgba_;
+    WebGamepads pads_;
+    RoundInFront roundInFront_;
+    PlayerPause pause_;
+    PlayerVolume volume_;
+    WindowTitle title_;
+    std::string shownTitle_ = WindowTitle::GameName;
+    std::vector<std::uint32_t> paused_;
 };
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock) {
-    return std::make_unique<PageHost>(fixedClock);
+std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock, PadKeymap padKeys,
+                                               RoundInFront roundInFront) {
+    return std::make_unique<PageHost>(fixedClock, std::move(padKeys), std::move(roundInFront));
 }
 
 }  // namespace shootz

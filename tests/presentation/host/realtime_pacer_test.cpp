@@ -147,6 +147,30 @@ TEST_F(PacerTest, WorkNeverSleepsShortOfItsTimeWhenAKeyArrives) {
     EXPECT_EQ(pacer.realNs(), 50 * Ms);
 }
 
+TEST_F(PacerTest, TheHeldTimeOfAPauseIsNoneOfTheProgramsAndThePaceGoesOnAsBefore) {
+    std::int64_t model = 30 * Ms;
+    pacer.afterWork(model);  // sleeps to 30 ms
+    passRealTime(1 * Ms);
+    pacer.holdBegins();
+    passRealTime(2'000 * Ms);  // far past the catch-up lag
+    pacer.holdEnds();
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 30 * Ms);  // not pulled forward by the held two seconds
+    EXPECT_EQ(pacer.realNs(), 31 * Ms);
+    model += 10 * Ms;  // work ahead of the clock again: paced as before the pause
+    clock.sleeps.clear();
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 40 * Ms);
+    EXPECT_FALSE(clock.sleeps.empty());
+    // An idle wait over the pause runs its own length after it.
+    pacer.holdBegins();
+    passRealTime(500 * Ms);
+    pacer.holdEnds();
+    pacer.idle(model, 60 * Ms);
+    EXPECT_EQ(model, 60 * Ms);
+    EXPECT_EQ(pacer.realNs(), 60 * Ms);
+}
+
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
     FakeClock clock;
     RealtimePacer pacer(clock);
