@@ -19,7 +19,7 @@ public:
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open() {
+    bool open(std::int64_t fromTick) {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         initialised_ = true;
@@ -33,13 +33,14 @@ public:
         SDL_AudioSpec obtained{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) return false;
-        clock_.start(obtained.freq, obtained.samples);
+        clock_.start(obtained.freq, obtained.samples, fromTick);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
     std::int64_t soundTickNow() override { return clock_.tickNow(); }
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
+    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
 
     void hold(bool held) override {
         auto lock = lockSoundQueue();
@@ -64,9 +65,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> openSdlAudio() {
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick) {
     auto audio = std::make_unique<SdlAudio>();
-    if (!audio->open()) {
+    if (!audio->open(fromTick)) {
         std::fprintf(stderr, "No audio output (%s): the game is silent\n", SDL_GetError());
         return nullptr;
     }

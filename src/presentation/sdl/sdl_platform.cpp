@@ -12,7 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "presentation/clock.h"
 #include "presentation/keyboard.h"
+#include "presentation/pacing.h"
+#include "presentation/host/playback_clock.h"
 #include "presentation/host/player_pause.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/host/shown_picture.h"
@@ -53,16 +56,18 @@ double localSecondsSinceMidnight() {
 // The game runs on SDL's main thread, so the window is looked after from the
 // places where the program hands time to the host: after work and while it
 // sleeps. The picture goes out at the display's rate, the newest one always.
-class SdlPlatform : public Platform, private PacedHost {
+class SdlPlatform : public WindowHost, private PacedHost {
 public:
-    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys, RoundInFront roundInFront,
-                KeyBindings keys, SettingsKeeper settings)
+    SdlPlatform(std::unique_ptr<GameWindow> window, WindowOptions options, KeyBindings keys, SettingsKeeper settings)
         : window_(std::move(window)),
-          gamepads_(keysUnlessHeld(std::move(padKeys))),
+          gamepads_(keysUnlessHeld(std::move(options.padKeys))),
+          replaying_(options.replaying),
+          soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
-          pacer_(steadyClock(), this),
+          played_(steadyClock()),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this),
           shown_(GameWindow::FirstPicture),
-          roundInFront_(std::move(roundInFront)),
+          roundInFront_(std::move(options.roundInFront)),
           roundKeys_(std::move(keys)),
           comforts_(*window_, std::move(settings)) {
         SDL_StartTextInput();
@@ -84,10 +89,18 @@ public:
     SoundDevice* soundDevice() override {
         if (!audioTried_) {
             audioTried_ = true;
-            audio_ = openSdlAudio();
+            audio_ = openSdlAudio(soundTicksAt(modelNanoseconds()));
             comforts_.audioOpened(audio_.get());
         }
         return audio_.get();
+    }
+
+    void holdPicture() override {
+        played_.setSpeed(1);
+        for (;;) {
+            service(pacer_.realNs());
+            played_.sleepUntilNs(played_.nowNs() + PlaybackClock::PausedSliceNs);
+        }
     }
 
     // endProgram: the sound has been stopped; the window goes, its
@@ -114,22 +127,27 @@ private:
 
     bool service(std::int64_t realNs) override {
         if (!window_) return false;
+        // Intervals of the real clock: a replay run fast runs its clock so
+        // much faster, or not at all while paused.
+        const std::int64_t pace = std::max(played_.speed(), 1);
         bool typed = false;
-        if (realNs >= nextEventsNs_) {
+        if (realNs >= nextEventsNs_ || played_.speed() == 0) {
             typed = takeEvents();
-            nextEventsNs_ = realNs + EventIntervalNs;
+            nextEventsNs_ = realNs + EventIntervalNs * pace;
         }
         if (comforts_.held()) holdWhilePaused();
         comforts_.look();
-        if (realNs >= nextPictureNs_) {
+        if (realNs >= nextPictureNs_ || played_.speed() == 0) {
             if (redraw_ || !shown_.isLatest()) {
                 present();
-                nextPictureNs_ = realNs + frameNs_;
+                nextPictureNs_ = realNs + frameNs_ * pace;
             } else {
-                nextPictureNs_ = realNs + PictureRecheckNs;
+                nextPictureNs_ = realNs + PictureRecheckNs * pace;
             }
         }
-        return typed;
+        if (replaying_ && audio_ && soundTime_) audio_->follow(soundTime_(), played_.speed() != 1);
+        // What pads type while a replay plays is taken back out by its player.
+        return typed && !replaying_;
     }
 
     std::int64_t nextServiceNs(std::int64_t) override { return std::min(nextEventsNs_, nextPictureNs_); }
@@ -159,7 +177,13 @@ private:
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
             case SDL_KEYDOWN:
+            case SDL_KEYUP:
             case SDL_TEXTINPUT: {
+                if (replaying_) {
+                    playbackKey(event);
+                    break;
+                }
+                if (event.type == SDL_KEYUP) break;
                 KeyMeaning meaning = meaningOf(event);
                 if (roundInFront_ && roundInFront_()) roundKeys_.remap(event, meaning);
                 comforts_.windowKeys(meaning);
@@ -177,6 +201,20 @@ private:
                 break;
         }
         return typed;
+    }
+
+    // A replay's keys: Esc ends, Tab held runs it fast, Space pauses; the
+    // window's own keys as ever; the game's keys do nothing.
+    void playbackKey(const SDL_Event& event) {
+        if (event.type == SDL_TEXTINPUT) return;
+        if (event.type == SDL_KEYDOWN) comforts_.windowKeys(meaningOf(event));
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && key == SDLK_ESCAPE) endProgram();
+        if (down && event.key.repeat == 0 && key == SDLK_SPACE) paused_ = !paused_;
+        if (key == SDLK_TAB) fast_ = down;
+        const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        played_.setSpeed(paused_ ? 0 : fast_ ? (shift ? 16 : 4) : 1);
     }
 
     // The player's pause: nothing of the game runs until the pause key
@@ -222,9 +260,14 @@ private:
 
     std::unique_ptr<GameWindow> window_;
     SdlGamepads gamepads_;  // their keystrokes join the keyboard's
+    bool replaying_;
+    std::function<std::int64_t()> soundTime_;
+    bool paused_ = false;  // a replay's Space
+    bool fast_ = false;    // a replay's Tab
     bool audioTried_ = false;
     std::unique_ptr<SoundDevice> audio_;
     std::int64_t frameNs_;
+    PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
     std::int64_t nextPictureNs_ = 0;
@@ -290,7 +333,7 @@ std::string noWindowBecause() {
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roundInFront) {
+std::unique_ptr<WindowHost> createSdlPlatform(WindowOptions options) {
     std::string missing = noWindowBecause();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
@@ -309,8 +352,7 @@ std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roun
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys), std::move(roundInFront),
-                                              std::move(keys), std::move(settings));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(options), std::move(keys), std::move(settings));
     host->startClock();
     return host;
 }

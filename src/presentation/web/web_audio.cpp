@@ -57,11 +57,7 @@ void WebAudio::stop() {
 // by the model clock, as it did before the first key press, instead of
 // waiting for an output that takes nothing.
 std::int64_t WebAudio::soundTickNow() {
-    if (!running_) {
-        std::int64_t tick = std::max(clock_.takenTick(), soundTicksAt(modelNanoseconds()));
-        soundAtTick(tick);  // what ended there leaves the queue
-        return tick;
-    }
+    if (!running_) return std::max(clock_.takenTick(), soundTicksAt(modelNanoseconds()));
     return clock_.tickNow();
 }
 

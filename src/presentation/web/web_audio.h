@@ -45,6 +45,9 @@ public:
     // The output wants the next `count` samples (the page's audio node).
     void take(float* out, int count);
 
+    // While a replay plays: where the game's sound time stands (output_clock.h).
+    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
+
 private:
     bool requested_ = false;
     bool running_ = false;
