@@ -7,7 +7,8 @@
 #            output in build-sanitize/build.log, shown when it fails)
 # make measure  builds, then prints the figures of scripts/measure.sh: how
 #            quickly the window's game ends on a close, Esc or the last Enter,
-#            medians of MEASURE_RUNS (5); not part of make test
+#            and the time and size of a video, medians of MEASURE_RUNS (5);
+#            not part of make test
 # make fuzz  builds the fuzz targets with clang and libFuzzer (their own
 #            packages, scripts/packages-fuzz.txt) and runs each for
 #            FUZZ_SECONDS (60); not part of make test
