@@ -291,9 +291,11 @@ void VideoWriter::addFrame(const std::uint8_t* indices) {
     p.last = frame;
     if (!p.convert) {
         // Palette indices as they are, with the screen's palette.
-        for (int y = 0; y < p.size.height; ++y)
-            std::memcpy(frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0],
-                        indices + static_cast<std::ptrdiff_t>(y) * p.size.width, static_cast<std::size_t>(p.size.width));
+        const auto width = static_cast<std::size_t>(p.size.width);
+        for (int y = 0; y < p.size.height; ++y) {
+            std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+            std::memcpy(row, indices + y * width, width);
+        }
         std::memcpy(frame->data[1], p.palette.data(), AVPALETTE_SIZE);
     } else {
         const std::uint8_t* source[4] = {indices, reinterpret_cast<const std::uint8_t*>(p.palette.data()), nullptr,
