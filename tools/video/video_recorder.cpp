@@ -46,6 +46,7 @@ std::int64_t VideoRecorder::dueNs() const {
 void VideoRecorder::setRecording(bool on) { recording_ = on; }
 
 void VideoRecorder::finish(std::int64_t endNs) {
+    if (writer_.failed()) return;  // said already; the file goes
     at(endNs);
     // The samples that begin before the end.
     takeSound((endNs * SampleRate + 999'999'999) / 1'000'000'000);

@@ -89,6 +89,7 @@ struct VideoWriter::Parts {
     std::int64_t framesSent = 0, samplesSent = 0;
     bool finished = false;
     mutable bool failed = false;
+    std::int64_t finalBytes = 0;
 
     ~Parts() {
         sws_freeContext(convert);
@@ -345,6 +346,7 @@ void VideoWriter::finish() {
     }
     p.encode(p.video, p.videoStream, nullptr);
     p.check(av_write_trailer(p.file), nullptr);
+    p.finalBytes = avio_tell(p.file->pb);
     // A full disk may show only now.
     p.check(avio_closep(&p.file->pb), nullptr);
     if (::rename(p.temporary.c_str(), p.path.c_str()) != 0) p.fail(std::strerror(errno));
@@ -356,7 +358,7 @@ bool VideoWriter::failed() const { return parts_->failed; }
 
 std::int64_t VideoWriter::bytesWritten() const {
     const Parts& p = *parts_;
-    return p.file && p.file->pb ? avio_tell(p.file->pb) : 0;
+    return p.file && p.file->pb ? avio_tell(p.file->pb) : p.finalBytes;
 }
 
 }  // namespace shootz::video
