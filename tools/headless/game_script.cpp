@@ -399,6 +399,17 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     host.onCheckpoint = nullptr;
     pacer_ = nullptr;
 
+    // Before the last line, so that a progress line on the terminal ends first.
+    if (video_) {
+        try {
+            video_->finish(modelNanoseconds());
+        } catch (const std::runtime_error& error) {
+            std::fflush(stdout);
+            std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+            if (status == 0) status = 2;
+        }
+    }
+
     if (journal) writeReplay(options.recordPath, journal->text(), status);
     if (options.soundLogKept) {
         try {

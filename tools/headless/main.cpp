@@ -167,6 +167,7 @@ int runner(int argc, char** argv) {
         try {
             run.replay = readReplayFile(replayPath);
             run.replayPath = replayPath;
+            video.lengthNs = run.replay->records.back().ns;  // for the progress line
         } catch (const ReplayError& e) {
             std::cerr << replayErrorReport(replayPath, e) << "\n";
             return 2;

@@ -15,6 +15,10 @@ public:
     virtual std::int64_t dueNs() const = 0;
     // `video on` and `video off`: whether the frames from now on are kept.
     virtual void setRecording(bool on) = 0;
+    // The run is over at `endNs`: the last frames and sound, and the file
+    // made whole (nothing when a write failed on the way). Throws
+    // std::runtime_error when it cannot be written.
+    virtual void finish(std::int64_t endNs) = 0;
 };
 
 }  // namespace shootz::tools

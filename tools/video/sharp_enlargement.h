@@ -32,7 +32,8 @@ private:
 // The picture's pixel under the centre of the frame's pixel `i` of `frameLength`
 // (one direction), for a picture `pictureLength` long.
 inline int pixelUnderCentre(int i, int frameLength, int pictureLength) {
-    return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * pictureLength / (2 * static_cast<std::int64_t>(frameLength)));
+    const std::int64_t twice = 2 * static_cast<std::int64_t>(i) + 1;
+    return static_cast<int>(twice * pictureLength / (2 * static_cast<std::int64_t>(frameLength)));
 }
 
 }  // namespace shootz::video

@@ -12,8 +12,8 @@ namespace {
 // to frame; the settings keep them crisp without long encoding.
 const VideoFormat Formats[] = {
     // The web's video: VP9 and Opus.
-    {".webm", "webm", "libvpx-vp9", "yuv420p", "crf=24:b=0:deadline=realtime:cpu-used=6:row-mt=1:tile-columns=2", nullptr, nullptr,
-     "libopus", 96'000, "", false},
+    {".webm", "webm", "libvpx-vp9", "yuv420p", "crf=24:b=0:deadline=realtime:cpu-used=6:row-mt=1:tile-columns=2",
+     nullptr, nullptr, "libopus", 96'000, "", false},
     // Plays everywhere: H.264 and AAC, or MPEG-4 part 2 (at a fixed
     // quantiser of 3) if FFmpeg has no H.264 encoder.
     {".mp4", "mp4", "libx264", "yuv420p", "preset=veryfast:crf=18", "mpeg4", "flags=+qscale:global_quality=354",

@@ -1,6 +1,7 @@
 #pragma once
 // The runner's --video, --fps and --video-size, checked as they are read.
 // No FFmpeg here: the runner without FFmpeg's libraries checks them too.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@ struct VideoOptions {
     int fps = 30;
     PixelSize size{1280, 960};
     bool fpsGiven = false, sizeGiven = false;
+    std::int64_t lengthNs = 0;  // the game's length when it is known beforehand (a replay's), else 0
 
     // One option from the command line; the reason when it is refused.
     std::optional<std::string> take(const std::string& option, const std::string& value);

@@ -46,6 +46,7 @@ std::int64_t VideoRecorder::dueNs() const {
 void VideoRecorder::setRecording(bool on) { recording_ = on; }
 
 void VideoRecorder::finish(std::int64_t endNs) {
+    if (writer_.failed()) return;  // said already; the file goes
     at(endNs);
     // The samples that begin before the end.
     takeSound((endNs * SampleRate + 999'999'999) / 1'000'000'000);
@@ -75,8 +76,9 @@ void VideoRecorder::takeFrame() {
 }
 
 bool VideoRecorder::frameKept(std::int64_t frame) const {
-    auto after = std::upper_bound(keptFrom_.begin(), keptFrom_.end(), frame,
-                                  [](std::int64_t f, const std::pair<std::int64_t, bool>& from) { return f < from.first; });
+    auto after = std::upper_bound(
+        keptFrom_.begin(), keptFrom_.end(), frame,
+        [](std::int64_t f, const std::pair<std::int64_t, bool>& from) { return f < from.first; });
     return std::prev(after)->second;
 }
 
@@ -92,7 +94,8 @@ void VideoRecorder::takeSound(std::int64_t untilSample) {
         for (int i = 0; i < count;) {
             const std::int64_t sample = samplesDone_ + i;
             const std::int64_t frame = sample / samplesPerFrame_;
-            const int length = static_cast<int>(std::min<std::int64_t>(count - i, (frame + 1) * samplesPerFrame_ - sample));
+            const std::int64_t frameEnd = (frame + 1) * samplesPerFrame_;
+            const int length = static_cast<int>(std::min<std::int64_t>(count - i, frameEnd - sample));
             if (frameKept(frame)) writer_.addSound(samples_.data() + i, length);
             i += length;
         }

@@ -24,9 +24,7 @@ public:
     std::int64_t dueNs() const override;
     void setRecording(bool on) override;
 
-    // The game is over (or the script) at `endNs`: the last frames and the
-    // sound up to then, and the file made whole.
-    void finish(std::int64_t endNs);
+    void finish(std::int64_t endNs) override;
 
     std::int64_t framesKept() const { return framesKept_; }
 

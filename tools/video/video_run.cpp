@@ -24,19 +24,11 @@ int runWithVideo(tools::GameScript& script, const VideoOptions& options, const s
     } catch (const VideoError& error) {
         return refuse(error);
     }
-    ProgressLine progress(options.path);
+    ProgressLine progress(options.path, options.lengthNs);
     VideoRecorder recorder(*writer, options.size, options.fps, progress);
     script.recordVideo(&recorder);
-    int status = run();
+    const int status = run();  // which finishes the video, or says why not
     script.recordVideo(nullptr);
-    // A write that failed on the way has been reported by the run.
-    if (writer->failed()) return status == 0 ? 2 : status;
-    try {
-        recorder.finish(modelNanoseconds());
-    } catch (const VideoError& error) {
-        int refused = refuse(error);
-        if (status == 0) status = refused;
-    }
     return status;
 }
 

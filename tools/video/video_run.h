@@ -7,9 +7,10 @@
 
 namespace shootz::video {
 
-// Opens the video, runs `run` (the script's run) with the video taking its
-// frames and sound, and finishes the file. Returns the run's status, or 2
-// with one line on stderr when the video cannot be written.
+// Opens the video and runs `run` (the script's run) with the video taking
+// its frames and sound; the run finishes the file as it ends. Returns the
+// run's status, or 2 with one line on stderr when the video cannot be
+// made.
 int runWithVideo(tools::GameScript& script, const VideoOptions& options, const std::function<int()>& run);
 
 }  // namespace shootz::video

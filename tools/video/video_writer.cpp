@@ -89,6 +89,7 @@ struct VideoWriter::Parts {
     std::int64_t framesSent = 0, samplesSent = 0;
     bool finished = false;
     mutable bool failed = false;
+    std::int64_t finalBytes = 0;
 
     ~Parts() {
         sws_freeContext(convert);
@@ -291,9 +292,11 @@ void VideoWriter::addFrame(const std::uint8_t* indices) {
     p.last = frame;
     if (!p.convert) {
         // Palette indices as they are, with the screen's palette.
-        for (int y = 0; y < p.size.height; ++y)
-            std::memcpy(frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0],
-                        indices + static_cast<std::ptrdiff_t>(y) * p.size.width, static_cast<std::size_t>(p.size.width));
+        const auto width = static_cast<std::size_t>(p.size.width);
+        for (int y = 0; y < p.size.height; ++y) {
+            std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+            std::memcpy(row, indices + y * width, width);
+        }
         std::memcpy(frame->data[1], p.palette.data(), AVPALETTE_SIZE);
     } else {
         const std::uint8_t* source[4] = {indices, reinterpret_cast<const std::uint8_t*>(p.palette.data()), nullptr,
@@ -343,6 +346,7 @@ void VideoWriter::finish() {
     }
     p.encode(p.video, p.videoStream, nullptr);
     p.check(av_write_trailer(p.file), nullptr);
+    p.finalBytes = avio_tell(p.file->pb);
     // A full disk may show only now.
     p.check(avio_closep(&p.file->pb), nullptr);
     if (::rename(p.temporary.c_str(), p.path.c_str()) != 0) p.fail(std::strerror(errno));
@@ -354,7 +358,7 @@ bool VideoWriter::failed() const { return parts_->failed; }
 
 std::int64_t VideoWriter::bytesWritten() const {
     const Parts& p = *parts_;
-    return p.file && p.file->pb ? avio_tell(p.file->pb) : 0;
+    return p.file && p.file->pb ? avio_tell(p.file->pb) : p.finalBytes;
 }
 
 }  // namespace shootz::video

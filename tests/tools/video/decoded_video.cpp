@@ -117,9 +117,9 @@ DecodedVideo decodeVideo(const std::string& path, const FrameCheck& check, int f
     auto drain = [&](Decoder& decoder) {
         while (avcodec_receive_frame(decoder.context, frame) == 0) {
             if (&decoder == &video) {
-                toRgb = sws_getCachedContext(toRgb, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                             frame->width, frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr,
-                                             nullptr);
+                const auto format = static_cast<AVPixelFormat>(frame->format);
+                toRgb = sws_getCachedContext(toRgb, frame->width, frame->height, format, frame->width, frame->height,
+                                             AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
                 rgb.resize(static_cast<std::size_t>(frame->width) * frame->height * 3);
                 std::uint8_t* out[4] = {rgb.data(), nullptr, nullptr, nullptr};
                 int strides[4] = {frame->width * 3, 0, 0, 0};
@@ -130,8 +130,8 @@ DecodedVideo decodeVideo(const std::string& path, const FrameCheck& check, int f
                 std::size_t had = result.sound.size();
                 result.sound.resize(had + static_cast<std::size_t>(frame->nb_samples));
                 std::uint8_t* out[] = {reinterpret_cast<std::uint8_t*>(result.sound.data() + had)};
-                int got = swr_convert(resample, out, frame->nb_samples, const_cast<const std::uint8_t**>(frame->extended_data),
-                                      frame->nb_samples);
+                const auto** in = const_cast<const std::uint8_t**>(frame->extended_data);
+                int got = swr_convert(resample, out, frame->nb_samples, in, frame->nb_samples);
                 result.sound.resize(had + static_cast<std::size_t>(std::max(got, 0)));
             }
             av_frame_unref(frame);

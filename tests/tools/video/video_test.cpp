@@ -208,20 +208,22 @@ TEST_F(VideoTest, AWholeMatchHasItsLengthItsSnapsAtTheFrameTimesAndTheTonesOfIts
     const std::int64_t lastKeyNs = stateNs(json("last.json"));
     const std::int64_t lastFrame = lastFrameBy(endNs, Fps);
     std::map<int, Picture> snaps;
-    for (std::int64_t k : {std::int64_t{15}, lastFrameBy(firstKeyNs, Fps)}) snaps[k] = snapAt(options, "", frameNs(k, Fps));
+    for (std::int64_t k : {std::int64_t{15}, lastFrameBy(firstKeyNs, Fps)})
+        snaps[k] = snapAt(options, "", frameNs(k, Fps));
     for (std::int64_t k = lastFrameBy(lastKeyNs, Fps) + 1; k <= lastFrame; k += 20)
         snaps[k] = snapAt(options, afterKeys, frameNs(k, Fps));
     snaps[lastFrame] = snapAt(options, afterKeys, frameNs(lastFrame, Fps));
     ASSERT_GE(snaps.size(), 6u);
 
     int compared = 0;
-    DecodedVideo video = decodeVideo((dir / "match.mkv").string(), [&](int index, const std::vector<std::uint8_t>& rgb) {
+    auto checkFrame = [&](int index, const std::vector<std::uint8_t>& rgb) {
         auto snap = snaps.find(index);
         if (snap == snaps.end()) return;
         Difference d = againstSnap(rgb, 1280, 960, snap->second);
         EXPECT_EQ(d.worst, 0) << "frame " << index;
         ++compared;
-    });
+    };
+    DecodedVideo video = decodeVideo((dir / "match.mkv").string(), checkFrame);
     EXPECT_EQ(video.videoCodec, "ffv1");
     EXPECT_EQ(video.audioCodec, "flac");
     ASSERT_EQ(video.width, 1280);
@@ -300,8 +302,8 @@ TEST_F(VideoTest, EachFormatComesFromItsExtension) {
 }
 
 TEST_F(VideoTest, VideoOffLeavesTheFramesAndTheirSoundOutUntilVideoOn) {
-    RunResult r = runner("--video part.mkv " +
-                         write("part.txt", "wait 1000\nstate off\nvideo off\nwait 1500\nstate on\nvideo on\nwait 500\n"));
+    const std::string script = "wait 1000\nstate off\nvideo off\nwait 1500\nstate on\nvideo on\nwait 500\n";
+    RunResult r = runner("--video part.mkv " + write("part.txt", script));
     ASSERT_EQ(r.status, 0) << r.err;
     const std::int64_t offNs = stateNs(json("off.json")), onNs = stateNs(json("on.json")), endNs = runEndNs(r.out);
     // The frames due by `video off`, and those due after `video on`.
@@ -318,6 +320,24 @@ TEST_F(VideoTest, TheSameRunMakesTheSameFile) {
     const std::string first = slurp(dir / "first.webm");
     EXPECT_GT(first.size(), 1000u);
     EXPECT_TRUE(first == slurp(dir / "second.webm"));
+}
+
+TEST_F(VideoTest, AReplayMakesTheVideoOfTheGameItRecorded) {
+    // The match, then "n" and the credits to the end of the program.
+    const std::string script = slurp(fs::path(SHOOTZ_TEST_DATA) / "scripts" / "player_two_wins.txt") +
+                               "key enter\nuntil askPlayAgain 2000\nuntil readLine 2000\nkey n enter\n"
+                               "until showCredits 2000\nuntil readLine 20000\nkey enter\nuntil ended 2000\n";
+    const std::string small = " --video-size 320x240 ";
+    RunResult recorded =
+        runner("--clock 43200 --record match.replay --video recorded.webm" + small + write("match.txt", script));
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    RunResult played = runner("--replay match.replay --video played.webm" + small);
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err, "");
+    EXPECT_EQ(played.out, recorded.out);  // ended, at the same time
+    const std::string video = slurp(dir / "recorded.webm");
+    EXPECT_GT(video.size(), 10000u);
+    EXPECT_TRUE(video == slurp(dir / "played.webm"));
 }
 
 TEST_F(VideoTest, BadVideoOptionsAreOneLineAndStatusTwo) {
@@ -349,7 +369,8 @@ TEST_F(VideoTest, BadVideoOptionsAreOneLineAndStatusTwo) {
 }
 
 TEST_F(VideoTest, AVideoThatCannotBeWrittenWholeIsOneLineAndLeavesNothing) {
-    RunResult r = runLimited("-f 100", SHOOTZ_HEADLESS_RUNNER, "--video title.mkv " + write("title.txt", "wait 3000\n"));
+    const std::string script = write("title.txt", "wait 3000\n");
+    RunResult r = runLimited("-f 100", SHOOTZ_HEADLESS_RUNNER, "--video title.mkv " + script);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(isOneLine(r.err));
     EXPECT_NE(r.err.find("cannot write title.mkv: "), std::string::npos) << r.err;
@@ -358,8 +379,8 @@ TEST_F(VideoTest, AVideoThatCannotBeWrittenWholeIsOneLineAndLeavesNothing) {
 
 TEST_F(VideoTest, ATerminalShowsTheProgressLine) {
     // `script` gives the runner a terminal and copies what it shows.
-    const std::string command = std::string("'") + SHOOTZ_HEADLESS_RUNNER + "' --video title.gif --video-size 320x240 " +
-                                write("title.txt", "wait 1000\n");
+    const std::string command = std::string("'") + SHOOTZ_HEADLESS_RUNNER +
+                                "' --video title.gif --video-size 320x240 " + write("title.txt", "wait 1000\n");
     RunResult r = run("script", "-qec \"" + command + "\" /dev/null");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\rtitle.gif: 0:01."), std::string::npos) << r.out;
