@@ -3,9 +3,10 @@
 # headless game runner and writes each snapshot to docs/pictures/, the
 # 320x200 screens enlarged to the 4:3 shape they have in the window
 # (nearest neighbour, x2 across and x2.4 down). Each script in
-# docs/scripts/animated/ makes an animated GIF of the same size, NAME.gif,
-# with the runner's --video; its `video on` and `video off` pick the part
-# of the run it shows.
+# docs/scripts/animated/, NAME.txt, makes an animated GIF of the same size,
+# NAME.gif, with the runner's --video: it looks on at the recorded game
+# docs/replays/NAME.replay, and its `video on` and `video off` pick the part
+# of the game shown.
 #
 #   scripts/make_pictures.sh [RUNNER]     (default build/spronglehopper-headless)
 set -euo pipefail
@@ -39,8 +40,8 @@ done
 
 for script in "$root"/docs/scripts/animated/*.txt; do
   name="$(basename "$script" .txt)"
-  if ! "$runner" --clock "$clock" --out "$work/$name" --video "$root/docs/pictures/$name.gif" --video-size 640x480 \
-      "$script" >"$work/$name.log" 2>&1; then
+  if ! "$runner" --replay "$root/docs/replays/$name.replay" --out "$work/$name" \
+      --video "$root/docs/pictures/$name.gif" --video-size 640x480 "$script" >"$work/$name.log" 2>&1; then
     echo "$script failed:" >&2
     cat "$work/$name.log" >&2
     exit 1
