@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,14 @@ namespace shootz {
 
 namespace {
 
-// Keys and window events are fetched this often while the program runs or
-// sleeps; an unchanged picture is looked at again this often.
+// While the program sleeps, keys and window events wake it as they come;
+// while work runs on without a sleep they are fetched this often.
 constexpr std::int64_t EventIntervalNs = 4'000'000;
-constexpr std::int64_t PictureRecheckNs = 4'000'000;
+// Work runs this far ahead of the real clock before it sleeps: each sleep
+// is a wake-up, and a key pressed meanwhile waits at most this long.
+constexpr std::int64_t SleepSlackNs = 2'000'000;
+// How often the audio output is asked whether it keeps up.
+constexpr std::int64_t AudioCheckNs = 250'000'000;
 
 double localSecondsSinceMidnight() {
     using std::chrono::system_clock;
@@ -45,14 +50,18 @@ double localSecondsSinceMidnight() {
 
 // The game runs on SDL's main thread, so the window is looked after from the
 // places where the program hands time to the host: after work and while it
-// sleeps. The picture goes out at the display's rate, the newest one always.
+// sleeps. A sleep waits for the window's events, so a key or a close is
+// taken at once, and wakes for nothing else but the end of the sleep and
+// the next picture. The picture goes out at the display's rate, the newest
+// one always, and is compared with the one shown only when the game has
+// drawn since.
 class SdlPlatform : public Platform, private PacedHost {
 public:
     SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys)
         : window_(std::move(window)),
           gamepads_(std::move(padKeys)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
-          pacer_(steadyClock(), this),
+          pacer_(steadyClock(), this, SleepSlackNs),
           shown_(GameWindow::FirstPicture) {
         SDL_StartTextInput();
     }
@@ -72,7 +81,7 @@ public:
     SoundDevice* soundDevice() override {
         if (!audioTried_) {
             audioTried_ = true;
-            audio_ = openSdlAudio();
+            audio_ = SdlAudio::open();
         }
         return audio_.get();
     }
@@ -91,22 +100,47 @@ private:
     bool service(std::int64_t realNs) override {
         if (!window_) return false;
         bool typed = false;
-        if (realNs >= nextEventsNs_) {
+        if (eventsWaiting_ || realNs >= nextEventsNs_) {
+            eventsWaiting_ = false;
             typed = takeEvents();
             nextEventsNs_ = realNs + EventIntervalNs;
         }
-        if (realNs >= nextPictureNs_) {
-            if (redraw_ || !shown_.isLatest()) {
-                present();
-                nextPictureNs_ = realNs + frameNs_;
-            } else {
-                nextPictureNs_ = realNs + PictureRecheckNs;
-            }
+        if (realNs >= nextPictureNs_ && (redraw_ || shown_.drawnSince())) {
+            // Drawn over with the same pixels (a sprite in place), the
+            // picture is looked at again half a frame on.
+            bool changed = redraw_ || !shown_.isLatest();
+            if (changed) present();
+            nextPictureNs_ = realNs + (changed ? frameNs_ : frameNs_ / 2);
+        }
+        if (audio_ && realNs >= nextAudioCheckNs_) {
+            if (!audio_->keepUp()) audio_.reset();  // the queue keeps time on the model clock from now on
+            nextAudioCheckNs_ = realNs + AudioCheckNs;
         }
         return typed;
     }
 
-    std::int64_t nextServiceNs(std::int64_t) override { return std::min(nextEventsNs_, nextPictureNs_); }
+    std::int64_t nextServiceNs(std::int64_t realNs) override {
+        std::int64_t next = redraw_ || shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
+        if (std::optional<std::int64_t> repeat = gamepads_.nextRepeatNs())
+            next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
+        return next;
+    }
+
+    // SDL waits in whole milliseconds: a slice ends a little late rather
+    // than early.
+    void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
+        std::int64_t left = clockNs - clock.nowNs();
+        if (left <= 0) return;
+        if (!window_) {
+            clock.sleepUntilNs(clockNs);
+            return;
+        }
+        int ms = static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, 1'000'000));
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1)
+            eventsWaiting_ = true;
+        else
+            nextEventsNs_ = pacer_.realNs() + EventIntervalNs;  // it has looked all along
+    }
 
     // Returns true when a keystroke went into the type-ahead buffer.
     bool takeEvents() {
@@ -153,11 +187,13 @@ private:
     std::unique_ptr<GameWindow> window_;
     SdlGamepads gamepads_;  // their keystrokes join the keyboard's
     bool audioTried_ = false;
-    std::unique_ptr<SoundDevice> audio_;
+    std::unique_ptr<SdlAudio> audio_;
     std::int64_t frameNs_;
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
+    bool eventsWaiting_ = false;  // a wait ended on an event not yet taken
     std::int64_t nextPictureNs_ = 0;
+    std::int64_t nextAudioCheckNs_ = 0;
     bool redraw_ = false;
     ShownPicture shown_;             // what the window shows
     std::vector<bool> changedRows_;  // rows of the next picture that differ from it
