@@ -8,6 +8,7 @@
 
 #include "presentation/headless/headless_platform.h"
 #include "presentation/presentation.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz::testing {
 namespace {
@@ -151,6 +152,81 @@ TEST_F(PacerTest, WorkNeverSleepsShortOfItsTimeWhenAKeyArrives) {
     std::int64_t model = 50 * Ms;
     pacer.afterWork(model);
     EXPECT_EQ(pacer.realNs(), 50 * Ms);
+}
+
+// A window whose waits end when a key comes, with a picture due now and then.
+class WakingHost : public PacedHost {
+public:
+    bool service(std::int64_t realNs) override {
+        services.push_back(realNs);
+        bool typed = keyAtNs >= 0 && realNs >= keyAtNs && !keyTaken;
+        keyTaken = keyTaken || typed;
+        return typed;
+    }
+    std::int64_t nextServiceNs(std::int64_t) override { return pictureAtNs; }
+    void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
+        std::int64_t keyClockNs = startNs + keyAtNs;
+        waits.push_back(clockNs - clock.nowNs());
+        clock.sleepUntilNs(keyAtNs >= 0 && !keyTaken && keyClockNs < clockNs ? std::max(keyClockNs, clock.nowNs()) : clockNs);
+    }
+    std::int64_t startNs = 0;
+    std::int64_t keyAtNs = -1;
+    bool keyTaken = false;
+    std::int64_t pictureAtNs = NoDeadline;
+    std::vector<std::int64_t> services, waits;
+};
+
+struct LineWaitTest : ::testing::Test {
+    FakeClock clock;
+    WakingHost host;
+    RealtimePacer pacer{clock, &host};
+    void SetUp() override {
+        host.startNs = clock.now;
+        presentation.lineInput.waiting = true;
+    }
+    void TearDown() override { presentation.lineInput = LineInput{}; }
+};
+
+TEST_F(LineWaitTest, AKeyEndsAWaitAtOnceAtItsTime) {
+    host.keyAtNs = 7 * Ms + 300'000;
+    std::int64_t model = 0;
+    pacer.idle(model, 1 * Ms);  // the line's step; the wait goes on past it
+    EXPECT_EQ(model, 7 * Ms + 300'000);
+    EXPECT_EQ(pacer.realNs(), 7 * Ms + 300'000);
+    EXPECT_EQ(host.waits.size(), 1u);  // one wait, no slices
+}
+
+TEST_F(LineWaitTest, WithNothingToDoTheWaitLastsUntilTheNextPictureOrItsLongest) {
+    struct Case {
+        std::int64_t pictureAtNs, expectedNs;
+    };
+    for (Case c : {Case{16 * Ms, 16 * Ms}, Case{PacedHost::NoDeadline, RealtimePacer::LongestLineWaitNs},
+                   Case{0, 1 * Ms}}) {  // a picture due now: the step of the line as it is
+        pacer.restart();
+        host.services.clear();
+        host.pictureAtNs = c.pictureAtNs;
+        std::int64_t model = 0;
+        pacer.idle(model, 1 * Ms);
+        EXPECT_EQ(model, c.expectedNs) << c.pictureAtNs;
+        EXPECT_EQ(pacer.realNs(), c.expectedNs) << c.pictureAtNs;
+    }
+}
+
+TEST_F(LineWaitTest, OtherWaitsEndWhereTheyAreAsked) {
+    presentation.lineInput.waiting = false;  // a wait on the sound queue
+    std::int64_t model = 0;
+    pacer.idle(model, 3 * Ms);
+    EXPECT_EQ(model, 3 * Ms);
+    EXPECT_EQ(pacer.realNs(), 3 * Ms);
+}
+
+TEST_F(LineWaitTest, WorkAheadSleepsOnceToTheModelTimeWithoutWakingForKeys) {
+    presentation.lineInput.waiting = false;
+    host.keyAtNs = 2 * Ms;
+    std::int64_t model = 9 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 9 * Ms);
+    EXPECT_EQ(model, 9 * Ms);
 }
 
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
