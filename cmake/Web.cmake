@@ -4,10 +4,11 @@
 set(SHOOTZ_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(SHOOTZ_WEB_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/src/presentation/web")
 
-# The game throws to end the program; the page's host sleeps inside the
-# game's own loops and waits (Asyncify unwinds to the browser and back).
-target_compile_options(shootz_core PUBLIC -fexceptions)
-target_link_options(shootz_core PUBLIC -fexceptions)
+# The page's host sleeps inside the game's own loops and waits (Asyncify
+# unwinds to the browser and back). Without exceptions, which would cost a
+# fifth of the download: the program's end and its errors go to the host,
+# which holds the game's flow there for good.
+target_compile_options(shootz_core PUBLIC -fno-exceptions)
 
 # nlohmann/json (the state JSON) and xxHash (the state's digest) are used as
 # headers alone: the system's copies, seen through a directory of their own
@@ -32,6 +33,8 @@ target_link_options(spronglehopper-web PRIVATE
   -sENVIRONMENT=web
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
+  # The small allocator: the game allocates little, and seldom.
+  -sMALLOC=emmalloc
   -sEXPORTED_FUNCTIONS=${SHOOTZ_WEB_EXPORT_LIST}
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "--js-library=${SHOOTZ_WEB_SOURCE}/web_page.js")

@@ -12,17 +12,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "state/json_out.h"
 #include "state/state_json.h"
 #include "flow/driver.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
-#include "presentation/errors.h"
 #include "presentation/host/decimal_number.h"
 #include "presentation/sound_queue.h"
 #include "presentation/text.h"
@@ -34,7 +32,6 @@
 namespace {
 
 shootz::WebPlatform* host = nullptr;
-bool ended = false;
 // Hold the game before this main-loop pass begins (-1: run freely).
 long long holdBeforePass = -1;
 bool held = false;
@@ -63,34 +60,51 @@ const char* handOver(std::string text) {
 extern "C" {
 
 // The game's records and counters, as the headless runner's `state`.
-EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::gameStateJson().dump()); }
+EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::gameStateJsonText()); }
 
 // The game state's digest and its parts', as the headless runner's `digest`.
 EMSCRIPTEN_KEEPALIVE const char* shootz_digest() {
     const shootz::StateDigest digest = shootz::digestState(shootz::takeGameState());
-    nlohmann::json parts = nlohmann::json::object();
-    for (const shootz::PartDigest& part : digest.parts) parts[part.name] = shootz::digestText(part.digest);
-    return handOver(nlohmann::json{{"digest", shootz::digestText(digest.whole)}, {"parts", parts}}.dump());
+    shootz::JsonText out;
+    out.beginObject();
+    out.key("digest");
+    out.value(shootz::digestText(digest.whole));
+    out.key("parts");
+    out.beginObject();
+    for (const shootz::PartDigest& part : digest.parts) {
+        out.key(part.name);
+        out.value(shootz::digestText(part.digest));
+    }
+    out.end();
+    out.end();
+    return handOver(out.take());
 }
 
 // What the page shows about the run.
 EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
-    std::ostringstream out;
-    out << "{\"ended\":" << (ended ? "true" : "false")
-        << ",\"readLine\":" << (shootz::waitingInReadLine() ? "true" : "false")
-        << ",\"held\":" << (held ? "true" : "false")
-        << ",\"pictureShown\":" << (host && host->showsLatestPicture() ? "true" : "false")
-        << ",\"soundOutput\":" << (host && host->soundRuns() ? "true" : "false") << "}";
-    return handOver(out.str());
+    shootz::JsonText out;
+    out.beginObject();
+    out.key("ended");
+    out.value(host && host->over());
+    out.key("readLine");
+    out.value(shootz::waitingInReadLine());
+    out.key("held");
+    out.value(held);
+    out.key("pictureShown");
+    out.value(host && host->showsLatestPicture());
+    out.key("soundOutput");
+    out.value(host && host->soundRuns());
+    out.end();
+    return handOver(out.take());
 }
 
 // Every sound queued, as the headless runner's sound.csv.
 EMSCRIPTEN_KEEPALIVE const char* shootz_sound_log() {
-    std::ostringstream out;
-    out << "startTick,frequency,ticks,isNote\n";
+    std::string out = "startTick,frequency,ticks,isNote\n";
     for (const shootz::SoundLogEntry& e : shootz::soundLog())
-        out << e.startTick << "," << e.frequency << "," << e.ticks << "," << (e.isNote ? 1 : 0) << "\n";
-    return handOver(out.str());
+        out += std::to_string(e.startTick) + "," + std::to_string(e.frequency) + "," + std::to_string(e.ticks) + "," +
+               (e.isNote ? "1" : "0") + "\n";
+    return handOver(out);
 }
 
 // Holds the game once `passes` main-loop passes are over; -1 lets it go.
@@ -123,18 +137,6 @@ int main(int argc, char** argv) {
     host->onCheckpoint = holdIfAsked;
     shootz::installPlatform(host);
     shootz::keepSoundLog(soundLogKept);
-    try {
-        shootz::runGame();
-    } catch (const shootz::ProgramEnded& end) {
-        ended = true;
-        return end.status;
-    } catch (const shootz::IllegalFunctionCall& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        shootz_page_game_failed(error.what());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", error.what());
-        shootz_page_game_failed(error.what());
-    }
-    ended = true;
-    return 1;
+    shootz::runGame();  // never returns: the host holds the game's flow at its end
+    return 0;
 }

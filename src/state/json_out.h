@@ -58,10 +58,6 @@ public:
     void end() {
         Open done = std::move(open_.back());
         open_.pop_back();
-        // The tree keeps an object's members in the order of their names.
-        if (done.isObject) std::stable_sort(done.members.begin(), done.members.end(), [](const auto& a, const auto& b) {
-            return a.first < b.first;
-        });
         std::string text(1, done.isObject ? '{' : '[');
         for (std::size_t i = 0; i < done.members.size(); ++i) {
             if (i > 0) text += ',';
@@ -97,11 +93,18 @@ private:
         std::vector<std::pair<std::string, std::string>> members;  // name (objects) and text
     };
 
+    // The tree keeps an object's members in the order of their names.
     void place(std::string text) {
-        if (open_.empty())
+        if (open_.empty()) {
             root_ = std::move(text);
-        else
-            open_.back().members.emplace_back(open_.back().isObject ? key_ : std::string(), std::move(text));
+            return;
+        }
+        Open& into = open_.back();
+        auto at = into.members.end();
+        if (into.isObject)
+            at = std::lower_bound(into.members.begin(), into.members.end(), key_,
+                                  [](const auto& member, const std::string& name) { return member.first < name; });
+        into.members.emplace(at, into.isObject ? key_ : std::string(), std::move(text));
     }
 
     // As the tree writes a real: its own shortest digits, null when not finite.

@@ -38,6 +38,12 @@ public:
     // The audio output, or null: then the sound queue plays on the model
     // clock, silently (headless, or no audio device).
     virtual SoundDevice* soundDevice() { return nullptr; }
+
+    // Only where the program is built without exceptions (the browser): the
+    // program is over (endProgram, after shutdown) with `status`, or stops
+    // on an error with `message`. The host's versions never return.
+    [[noreturn]] virtual void stopProgram(int status);
+    [[noreturn]] virtual void stopOnError(const char* message);
 };
 
 // The host in use. Installed once by the entry point (or a test fixture).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "presentation/clock.h"
@@ -78,6 +79,20 @@ public:
         shootz_page_game_ended();
     }
 
+    // The game's flow stays where it stopped, asleep for good; the page
+    // goes on answering (web_main.cpp).
+    [[noreturn]] void stopProgram(int) override { holdForGood(); }
+
+    [[noreturn]] void stopOnError(const char* message) override {
+        std::fprintf(stderr, "%s\n", message);
+        ended_ = true;
+        audio_.stop();
+        shootz_page_game_failed(message);
+        holdForGood();
+    }
+
+    bool over() const override { return ended_; }
+
     // The output counts only once it runs (after the first key press).
     SoundDevice* soundDevice() override {
         if (ended_) return nullptr;
@@ -95,6 +110,10 @@ public:
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
+    [[noreturn]] static void holdForGood() {
+        for (;;) emscripten_sleep(1u << 30);
+    }
+
     static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
     }

@@ -25,6 +25,8 @@ public:
     virtual bool showsLatestPicture() const = 0;
     // The audio output runs (from the first key press on).
     virtual bool soundRuns() const = 0;
+    // The game has ended, or stopped on an error.
+    virtual bool over() const = 0;
 };
 
 // The host on the page's canvas and keyboard. `fixedClock`: the time of day
