@@ -26,12 +26,12 @@ target_link_libraries(spronglehopper-web PRIVATE shootz_core)
 set_target_properties(spronglehopper-web PROPERTIES
   OUTPUT_NAME shootz SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${SHOOTZ_WEB_SITE}"
   LINK_DEPENDS "${SHOOTZ_WEB_SOURCE}/web_page.js")
-set(SHOOTZ_WEB_EXPORTS _main _shootz_take_audio _shootz_state _shootz_digest _shootz_status _shootz_sound_log
+set(SHOOTZ_WEB_EXPORTS _main _shootz_show_frame _shootz_state _shootz_digest _shootz_status _shootz_sound_log
     _shootz_hold_at_pass)
 list(JOIN SHOOTZ_WEB_EXPORTS "," SHOOTZ_WEB_EXPORT_LIST)
 target_link_options(spronglehopper-web PRIVATE
   -sENVIRONMENT=web
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=shootz_page_wait
   -sALLOW_MEMORY_GROWTH=1
   # The small allocator: the game allocates little, and seldom.
   -sMALLOC=emmalloc
@@ -39,8 +39,8 @@ target_link_options(spronglehopper-web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "--js-library=${SHOOTZ_WEB_SOURCE}/web_page.js")
 
-# The page and its script, copied whenever they change.
-set(SHOOTZ_WEB_PAGE_FILES index.html page.js)
+# The page, its script and the audio thread's, copied whenever they change.
+set(SHOOTZ_WEB_PAGE_FILES index.html page.js sound_worklet.js)
 set(SHOOTZ_WEB_PAGE_COPIES "")
 foreach(file IN LISTS SHOOTZ_WEB_PAGE_FILES)
   add_custom_command(

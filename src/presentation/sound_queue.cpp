@@ -22,6 +22,7 @@ SoundQueue& queue = presentation.soundQueue;
 // output kept beside the game. Restoring a game state leaves it as it is.
 std::vector<SoundLogEntry> log;
 bool logKept = true;
+std::uint64_t changes = 0;  // not game state either
 
 SoundDevice* output() { return platform().soundDevice(); }
 
@@ -93,6 +94,7 @@ void queueSound(const SoundEntry& entry) {
     queued(queue.count) = QueuedSound{entry, start};
     ++queue.count;
     queue.endTick = start + entry.ticks;
+    ++changes;
     if (logKept) log.push_back(SoundLogEntry{start, entry.frequency, entry.ticks, entry.isNote});
 }
 
@@ -129,6 +131,7 @@ void clearSoundQueue() {
     queue.head = 0;
     queue.count = 0;
     queue.endTick = now;
+    ++changes;
 }
 
 const std::vector<SoundLogEntry>& soundLog() { return log; }
@@ -143,6 +146,7 @@ void resetSoundQueue() {
     auto lock = lockSoundQueue();
     queue = SoundQueue{};
     log.clear();
+    ++changes;
 }
 
 std::unique_lock<std::mutex> lockSoundQueue() { return std::unique_lock<std::mutex>(queueMutex); }
@@ -154,5 +158,15 @@ SoundSpan soundAtTick(std::int64_t tick) {
     if (tick < front.startTick) return SoundSpan{0, front.startTick};
     return SoundSpan{front.entry.frequency, endOf(front)};
 }
+
+std::vector<QueuedSound> queuedSounds() {
+    std::vector<QueuedSound> sounds;
+    for (int i = 0; i < queue.count; ++i) sounds.push_back(queued(i));
+    return sounds;
+}
+
+std::uint64_t soundQueueChanges() { return changes; }
+
+void soundQueueReplaced() { ++changes; }
 
 }  // namespace shootz

@@ -37,7 +37,8 @@ void restoreGameState(const GameState& state) {
     auto lock = lockSoundQueue();
     gameRecords = state.records;
     presentation = state.presentation;
-    markScreenDrawn();  // the picture is the state's now
+    markScreenDrawn();  // the picture and the sound queue are the state's now
+    soundQueueReplaced();
 }
 
 }  // namespace shootz

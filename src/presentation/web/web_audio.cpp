@@ -1,34 +1,25 @@
 #include "presentation/web/web_audio.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "presentation/clock.h"
+#include "presentation/host/sound_samples.h"
 #include "presentation/pacing.h"
 #include "presentation/sound_queue.h"
 #include "presentation/web/web_page.h"
 
 namespace shootz {
 
-namespace {
+WebAudio::WebAudio() = default;
 
-WebAudio* output = nullptr;  // the one the page's audio node feeds from
-std::vector<float> handedOver;  // the take given to the page
-
-}  // namespace
-
-WebAudio::WebAudio(MonotonicClock& clock) : clock_(clock) { output = this; }
-
-WebAudio::~WebAudio() {
-    stop();
-    if (output == this) output = nullptr;
-}
+WebAudio::~WebAudio() { stop(); }
 
 void WebAudio::requestStart() {
     if (requested_) return;
     requested_ = true;
-    shootz_page_start_audio(BufferSamples);
+    shootz_page_start_audio();
 }
 
 bool WebAudio::running(std::int64_t modelTick) {
@@ -40,7 +31,13 @@ bool WebAudio::running(std::int64_t modelTick) {
     }
     if (!running_) {
         auto lock = lockSoundQueue();
-        clock_.start(rate, BufferSamples, modelTick);  // an output's rate stays as it opened
+        if (rate != rate_) samples_ = 0;  // an output's rate stays as it opened
+        rate_ = rate;
+        leadFrames_ = static_cast<std::int64_t>(shootz_page_audio_lead());
+        std::int64_t from = std::max(samples_, firstSampleOfSoundTick(modelTick, rate_));
+        frameOfSample0_ = static_cast<std::int64_t>(shootz_page_audio_frames()) + leadFrames_ - from;
+        samples_ = from;
+        queueHandedOver_ = false;
         running_ = true;
     }
     return true;
@@ -53,38 +50,44 @@ void WebAudio::stop() {
     shootz_page_stop_audio();
 }
 
+std::int64_t WebAudio::samplesNow() {
+    std::int64_t frames = static_cast<std::int64_t>(shootz_page_audio_frames());
+    samples_ = std::max(samples_, frames + leadFrames_ - frameOfSample0_);
+    return samples_;
+}
+
 // While the browser holds the output suspended, the queue runs on silently
 // by the model clock, as it did before the first key press, instead of
 // waiting for an output that takes nothing.
 std::int64_t WebAudio::soundTickNow() {
-    if (!running_) {
-        std::int64_t tick = std::max(clock_.takenTick(), soundTicksAt(modelNanoseconds()));
-        soundAtTick(tick);  // what ended there leaves the queue
-        return tick;
-    }
-    return clock_.tickNow();
+    std::int64_t tick = running_ ? soundTickOfSample(samplesNow(), rate_)
+                                 : std::max(soundTickOfSample(samples_, rate_), soundTicksAt(modelNanoseconds()));
+    soundAtTick(tick);  // what ended there leaves the queue
+    return tick;
 }
 
 std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
     if (!running_) return std::max<std::int64_t>(0, nanosecondsForSoundTicks(tick) - modelNanoseconds());
-    return clock_.nanosecondsUntilTick(tick);
+    double ahead = static_cast<double>(firstSampleOfSoundTick(tick, rate_) - samplesNow());
+    return ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
 }
 
-void WebAudio::take(float* out, int count) {
-    if (!running_) {
-        std::fill(out, out + count, 0.0f);
-        return;
+void WebAudio::handOverQueue() {
+    if (!running_) return;
+    auto lock = lockSoundQueue();
+    if (queueHandedOver_ && soundQueueChanges() == handedOverAt_) return;
+    // Each sound from the frame of its first sample to that of the next
+    // sound's, as the window's output makes them.
+    std::vector<double> spans;
+    for (const QueuedSound& sound : queuedSounds()) {
+        std::int64_t end = sound.startTick + sound.entry.ticks;
+        spans.push_back(static_cast<double>(firstSampleOfSoundTick(sound.startTick, rate_) + frameOfSample0_));
+        spans.push_back(static_cast<double>(firstSampleOfSoundTick(end, rate_) + frameOfSample0_));
+        spans.push_back(sound.entry.frequency);
     }
-    clock_.take(out, count);
+    shootz_page_audio_sounds(spans.data(), static_cast<int>(spans.size() / 3));
+    queueHandedOver_ = true;
+    handedOverAt_ = soundQueueChanges();
 }
 
 }  // namespace shootz
-
-// The page's audio node asks for its next buffer; the samples stay valid
-// until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE float* shootz_take_audio(int count) {
-    std::vector<float>& samples = shootz::handedOver;
-    samples.assign(static_cast<std::size_t>(std::max(count, 0)), 0.0f);
-    if (shootz::output) shootz::output->take(samples.data(), count);
-    return samples.data();
-}

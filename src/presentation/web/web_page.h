@@ -17,11 +17,29 @@ void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, i
 
 void shootz_page_toggle_fullscreen();
 
-// Opens the audio output with a node taking `bufferSamples` at a time from
-// shootz_take_audio; its sample rate once it runs, else 0.
-void shootz_page_start_audio(int bufferSamples);
+// Opens the audio output, whose square wave is made on the audio thread;
+// its sample rate once it runs, else 0.
+void shootz_page_start_audio();
 int shootz_page_audio_rate();
+// The frames the audio thread has made so far, and how many it may make in
+// one run before it looks at what it was handed.
+double shootz_page_audio_frames();
+int shootz_page_audio_lead();
+// The sounds to make, in place of those handed over before: `count` of them,
+// each three numbers: the frame of its first sample, the frame after its
+// last, its frequency in Hz (0: silence).
+void shootz_page_audio_sounds(const double* spans, int count);
 void shootz_page_stop_audio();
+
+// Hands the thread to the browser for `ms` milliseconds, or until
+// shootz_page_wake() (a key press) ends the wait sooner. Asyncify sleeps here.
+void shootz_page_wait(int ms);
+void shootz_page_wake();
+
+// The page shows the picture at its next frame: it calls shootz_show_frame
+// then (once, however often it was asked meanwhile), and also when its room
+// changes size.
+void shootz_page_request_frame();
 
 // Seconds since the local midnight, with the fraction.
 double shootz_page_seconds_since_midnight();

@@ -24,16 +24,16 @@ namespace shootz {
 
 namespace {
 
-// Pictures at most this often (the page's own frames come at the display's
-// rate); an unchanged picture and the canvas's size are looked at again
-// this often.
-constexpr std::int64_t FrameNs = 16'666'667;
-constexpr std::int64_t PictureRecheckNs = 4'000'000;
-// A sleep is cut into slices of at most this, so a key ends a wait soon.
+// Work runs this far ahead of the real clock before it sleeps: each sleep
+// is a timer of the page and a trip out of the game's stack and back.
+constexpr std::int64_t SleepSlackNs = 8'000'000;
+// A held game (waitFor) looks this often whether it may go on.
 constexpr std::int64_t KeyCheckNs = 4'000'000;
 // The browser gets its thread back at least this often, even when the game
-// has no time to sleep: it draws, takes keys and feeds the audio only then.
+// has no time to sleep: it draws, takes keys and runs its timers only then.
 constexpr std::int64_t LongestRunNs = 16'000'000;
+// Whether the audio output came up or was suspended is looked at this often.
+constexpr std::int64_t OutputCheckNs = 16'000'000;
 
 // performance.now(), and a sleep that hands the thread to the browser.
 class PageClock : public MonotonicClock {
@@ -47,10 +47,13 @@ public:
     std::int64_t lastSleepEndNs = 0;
 };
 
+// The picture goes to the canvas on the page's own frames, when the game
+// has drawn since and the picture differs from the one shown; the game's
+// sleeps wait for their time or for a key.
 class PageHost : public WebPlatform, private PacedHost {
 public:
     explicit PageHost(std::optional<double> fixedClock)
-        : fixedClock_(fixedClock), pacer_(clock_, this), audio_(clock_), palette_(canvasPalette(DefaultPalette)) {
+        : fixedClock_(fixedClock), pacer_(clock_, this, SleepSlackNs), palette_(canvasPalette(DefaultPalette)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
@@ -58,6 +61,12 @@ public:
     }
 
     ~PageHost() override { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr); }
+
+    // The page's frame has come (shootz_page_request_frame).
+    void showFrame() {
+        frameRequested_ = false;
+        if (!ended_ && (outputChanged() || !shown_.isLatest())) present();
+    }
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
@@ -130,6 +139,7 @@ private:
             typeKeystroke(key);
             typed_ = true;
         }
+        if (typed_) shootz_page_wake();
         return meaning.toggleFullscreen || !meaning.keystrokes.empty();
     }
 
@@ -138,13 +148,15 @@ private:
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
         }
-        if (!ended_ && realNs >= nextPictureNs_) {
-            audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
-            if (outputChanged() || !shown_.isLatest()) {
-                present();
-                nextPictureNs_ = realNs + FrameNs;
-            } else {
-                nextPictureNs_ = realNs + PictureRecheckNs;
+        if (!ended_) {
+            if (realNs >= nextOutputCheckNs_) {
+                audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up, or been suspended
+                nextOutputCheckNs_ = realNs + OutputCheckNs;
+            }
+            audio_.handOverQueue();
+            if (!frameRequested_ && shown_.drawnSince()) {
+                frameRequested_ = true;
+                shootz_page_request_frame();
             }
         }
         bool typed = typed_;
@@ -152,7 +164,15 @@ private:
         return typed;
     }
 
-    std::int64_t nextServiceNs(std::int64_t realNs) override { return std::min(nextPictureNs_, realNs + KeyCheckNs); }
+    // The pictures come on the page's frames, not on deadlines of the game's.
+    std::int64_t nextServiceNs(std::int64_t) override { return NoDeadline; }
+
+    void waitUntil(MonotonicClock&, std::int64_t clockNs) override {
+        double ms = static_cast<double>(clockNs - clock_.nowNs()) / 1e6;
+        if (ms <= 0) return;
+        shootz_page_wait(static_cast<int>(std::min(std::ceil(ms), 1e9)));
+        clock_.lastSleepEndNs = clock_.nowNs();
+    }
 
     bool outputChanged() const {
         PixelSize output;
@@ -187,16 +207,25 @@ private:
     std::array<std::uint32_t, 256> palette_;
     bool typed_ = false;
     bool ended_ = false;
-    std::int64_t nextPictureNs_ = 0;
+    bool frameRequested_ = false;
+    std::int64_t nextOutputCheckNs_ = 0;
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
     std::vector<std::uint32_t> rgba_;
 };
 
+PageHost* page = nullptr;  // the one the page's frames are for
+
 }  // namespace
 
 std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock) {
-    return std::make_unique<PageHost>(fixedClock);
+    auto host = std::make_unique<PageHost>(fixedClock);
+    page = host.get();
+    return host;
 }
 
 }  // namespace shootz
+
+extern "C" EMSCRIPTEN_KEEPALIVE void shootz_show_frame() {
+    if (shootz::page) shootz::page->showFrame();
+}
