@@ -1,5 +1,6 @@
 #include "headless/game_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -228,19 +229,27 @@ void GameScript::advance() {
             every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
-            if (now < *waitUntilNs_) return;
+            if (now < *waitUntilNs_) return wakeHostAt(*waitUntilNs_);
             waitUntilNs_.reset();
         }
         if (until_) {
             if (!conditionHolds(*until_)) {
                 if (now >= until_->deadlineNs) throw UntilTimedOut{until_->line};
-                return;
+                // Every condition first comes true at a checkpoint or in a
+                // wait, where the host calls in anyway.
+                return wakeHostAt(until_->deadlineNs);
             }
             until_.reset();
         }
         if (next_ >= lines_.size()) throw ScriptFinished{};
         execute(lines_[next_++]);
     }
+}
+
+void GameScript::wakeHostAt(std::int64_t dueNs) {
+    if (!ended_)
+        for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    host_->wakeAt(dueNs);
 }
 
 void GameScript::finishAfterEnd() {
@@ -265,6 +274,7 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
+    host_ = &host;
     host.onTime = [this](std::int64_t) { advance(); };
     host.onCheckpoint = [this] { checkpoint(); };
 

@@ -38,6 +38,7 @@ private:
     };
 
     void advance();                 // runs every command due at the current time
+    void wakeHostAt(std::int64_t dueNs);  // nothing due before then, nor before the next `every`
     void checkpoint();              // a screen entered or a wait in readLine
     bool conditionHolds(const Until& until) const;
     void execute(const ScriptLine& line);
@@ -47,6 +48,7 @@ private:
     std::string outPath(const std::string& name, const char* extension) const;
     void report(const ScriptError& error) const;
 
+    HeadlessPlatform* host_ = nullptr;
     std::vector<ScriptLine> lines_;
     std::string scriptPath_;
     std::string outDir_;
