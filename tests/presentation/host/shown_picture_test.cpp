@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "presentation/presentation.h"
+#include "presentation/turtle.h"
 #include "state/game_state.h"
 #include "support/headless_fixture.h"
 
@@ -85,6 +86,22 @@ TEST_F(ShownPictureTest, EveryWayOfDrawingCountsAndNothingElse) {
         EXPECT_EQ(shown.drawnSince(), c.draws);
         EXPECT_EQ(shown.isLatest(), !c.draws);
     }
+}
+
+TEST_F(ShownPictureTest, ASpriteCopiedCountsAsDrawing) {
+    setScreenMode(ScreenMode::MODE_320X200_256);
+    TurtleSprite sprite("C6 R8 D8");
+    plotPoint(40, 40);
+    drawTurtle(sprite);  // its picture kept
+    const std::int64_t copiesBefore = sprite.timesCopied();
+    fillBox(0, 0, 319, 199, 1);
+    ShownPicture shown;
+    shown.takeScreen();
+    plotPoint(40, 40);
+    drawTurtle(sprite);
+    ASSERT_EQ(sprite.timesCopied(), copiesBefore + 1);
+    EXPECT_TRUE(shown.drawnSince());
+    EXPECT_FALSE(shown.isLatest());
 }
 
 TEST_F(ShownPictureTest, PixelsDrawnOverWithTheSameAreStillTheLatest) {
