@@ -38,7 +38,10 @@ RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_
     restart();
 }
 
-void RealtimePacer::restart() { startNs_ = clock_.nowNs(); }
+void RealtimePacer::restart() {
+    startNs_ = clock_.nowNs();
+    looked_ = false;
+}
 
 std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
@@ -56,10 +59,13 @@ void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int6
 }
 
 void RealtimePacer::afterWork(std::int64_t& modelNs) {
+    if (looked_ && modelNs >= lookedAtModelNs_ && modelNs - lookedAtModelNs_ < LookEveryNs) return;
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
     if (host_) host_->service(real);
     if (modelNs - real > slackNs_) sleepUntil(modelNs, false);
+    looked_ = true;
+    lookedAtModelNs_ = modelNs;
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {

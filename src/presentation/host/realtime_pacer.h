@@ -57,6 +57,10 @@ public:
     static constexpr std::int64_t CatchUpLagNs = 50'000'000;
     // The longest slice of a sleep when no host asks for less.
     static constexpr std::int64_t LongestSliceNs = 16'000'000;
+    // Work that moved the model clock on by less than this since the real
+    // clock was last read goes on without reading it (the browser's clock
+    // costs more than most operations).
+    static constexpr std::int64_t LookEveryNs = 250'000;
     // A wait for a typed line, with a host, lasts until a key or the host's
     // next deadline, but no longer than this.
     static constexpr std::int64_t LongestLineWaitNs = 250'000'000;
@@ -73,7 +77,8 @@ public:
 
     // Work has moved the model clock to `modelNs`: sleeps while the model is
     // ahead by more than the slack, or moves it forward to the real clock
-    // when that is ahead by more than the catch-up lag.
+    // when that is ahead by more than the catch-up lag; the host is serviced
+    // first. Within LookEveryNs of the last look, nothing.
     void afterWork(std::int64_t& modelNs);
 
     // The program waits until `untilNs`: the model goes there while the
@@ -99,6 +104,8 @@ private:
     PacedHost* host_;
     std::int64_t slackNs_;
     std::int64_t startNs_ = 0;
+    bool looked_ = false;
+    std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look
 };
 
 // Another host, run on the real clock without a window: the headless

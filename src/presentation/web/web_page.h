@@ -11,9 +11,10 @@ void shootz_page_output_size(int* width, int* height);
 // Shows `rgba` (width * height pixels, four bytes each, rows top to bottom)
 // enlarged by whole numbers to sharpWidth x sharpHeight with the nearest
 // pixel, then smoothly to the box (in device pixels of the room the canvas
-// has), black around it; a width of 0 shows black alone.
+// has), black around it; a width of 0 shows black alone. Only its rows from
+// firstRow up to endRow need go out: the others are as shown last.
 void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, int sharpWidth, int sharpHeight,
-                              int boxX, int boxY, int boxWidth, int boxHeight);
+                              int boxX, int boxY, int boxWidth, int boxHeight, int firstRow, int endRow);
 
 void shootz_page_toggle_fullscreen();
 

@@ -4,18 +4,37 @@
 // room for the picture, and may set Module.onPicture, Module.onGameEnded,
 // Module.onGameFailed, Module.onSettingRefused and Module.toggleFullscreen.
 mergeInto(LibraryManager.library, {
+  // Measured when the room changes size, not each time it is asked: asking
+  // the page for sizes makes it lay itself out.
   shootz_page_output_size: function (widthPointer, heightPointer) {
-    var room = Module.canvas.parentElement;
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32[widthPointer >> 2] = Math.max(1, Math.round(room.clientWidth * ratio));
-    HEAP32[heightPointer >> 2] = Math.max(1, Math.round(room.clientHeight * ratio));
+    var room = Module.shootzRoom;
+    if (!room) {
+      var element = Module.canvas.parentElement;
+      room = Module.shootzRoom = {};
+      room.measure = function () {
+        var ratio = window.devicePixelRatio || 1;
+        room.width = Math.max(1, Math.round(element.clientWidth * ratio));
+        room.height = Math.max(1, Math.round(element.clientHeight * ratio));
+      };
+      var changed = function () {
+        room.measure();
+        if (Module.shootzFrames) Module.shootzFrames.ask();
+      };
+      room.measure();
+      if (window.ResizeObserver) new ResizeObserver(changed).observe(element);
+      else Module.shootzRoomEveryTime = true;  // without the observer, measured each time
+      window.addEventListener('resize', changed);  // the pixel ratio too
+    }
+    if (Module.shootzRoomEveryTime) room.measure();
+    HEAP32[widthPointer >> 2] = room.width;
+    HEAP32[heightPointer >> 2] = room.height;
   },
 
   // The canvas holds the picture enlarged sharply; the browser scales it
   // smoothly into its box when it composes the page (on the graphics card
   // where there is one), and the room around it is black.
   shootz_page_show_picture: function (rgba, width, height, sharpWidth, sharpHeight,
-                                      boxX, boxY, boxWidth, boxHeight) {
+                                      boxX, boxY, boxWidth, boxHeight, firstRow, endRow) {
     var canvas = Module.canvas;
     var screen = Module.shootzScreen;
     if (!screen) {
@@ -42,9 +61,11 @@ mergeInto(LibraryManager.library, {
       if (screen.picture.width !== width) screen.picture.width = width;
       if (screen.picture.height !== height) screen.picture.height = height;
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      screen.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+      var rows = endRow - firstRow;
+      screen.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, firstRow, width, rows);
+      var scale = sharpHeight / height;  // a whole number
       screen.context.imageSmoothingEnabled = false;
-      screen.context.drawImage(screen.picture, 0, 0, sharpWidth, sharpHeight);
+      screen.context.drawImage(screen.picture, 0, firstRow, width, rows, 0, firstRow * scale, sharpWidth, rows * scale);
     }
     if (Module.onPicture) Module.onPicture(width > 0);
   },
@@ -183,8 +204,6 @@ mergeInto(LibraryManager.library, {
           Module['_shootz_show_frame']();
         });
       };
-      window.addEventListener('resize', frames.ask);  // the room's size may have changed
-      document.addEventListener('fullscreenchange', frames.ask);
     }
     frames.ask();
   },

@@ -27,6 +27,8 @@ namespace {
 // Work runs this far ahead of the real clock before it sleeps: each sleep
 // is a timer of the page and a trip out of the game's stack and back.
 constexpr std::int64_t SleepSlackNs = 8'000'000;
+// The page's frames come this often.
+constexpr std::int64_t FrameNs = 16'666'667;
 // A held game (waitFor) looks this often whether it may go on.
 constexpr std::int64_t KeyCheckNs = 4'000'000;
 // The browser gets its thread back at least this often, even when the game
@@ -84,7 +86,7 @@ public:
     void shutdown() override {
         ended_ = true;
         audio_.stop();
-        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         shootz_page_game_ended();
     }
 
@@ -154,9 +156,14 @@ private:
                 nextOutputCheckNs_ = realNs + OutputCheckNs;
             }
             audio_.handOverQueue();
-            if (!frameRequested_ && shown_.drawnSince()) {
-                frameRequested_ = true;
-                shootz_page_request_frame();
+            // A frame of the page costs its whole round of work: asked for
+            // only when the picture differs, which is looked at twice a frame.
+            if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
+                nextCompareNs_ = realNs + FrameNs / 2;
+                if (!shown_.isLatest()) {
+                    frameRequested_ = true;
+                    shootz_page_request_frame();
+                }
             }
         }
         bool typed = typed_;
@@ -181,23 +188,37 @@ private:
     }
 
     // The newest picture, sharp then smooth in the 4:3 box, as the window
-    // shows it.
+    // shows it. While the room and the screen's size stay, only the band of
+    // rows that changed goes to the canvas.
     void present() {
+        PixelSize output;
+        shootz_page_output_size(&output.width, &output.height);
+        bool changesOnly = output == output_ && shown_.sameSizeAsScreen() && rgba_.size() == shown_.pixels().size();
+        if (changesOnly) shown_.findChangedRows(changedRows_);
         shown_.takeScreen();
-        shootz_page_output_size(&output_.width, &output_.height);
+        output_ = output;
         PixelRect box = letterbox(output_);
         const std::vector<std::uint8_t>& pixels = shown_.pixels();
         PixelSize size = shown_.size();
         bool havePicture = size.width > 0 && pixels.size() == static_cast<std::size_t>(size.width) * size.height;
         if (!havePicture) {
-            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+            rgba_.clear();
+            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
             return;
         }
+        int first = 0, end = size.height;
+        if (changesOnly) {
+            auto changed = [&](int row) { return changedRows_[static_cast<std::size_t>(row)]; };
+            while (first < end && !changed(first)) ++first;
+            while (end > first && !changed(end - 1)) --end;
+            if (first == end) return;
+        }
         rgba_.resize(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = palette_[pixels[i]];
+        const auto width = static_cast<std::size_t>(size.width);
+        for (std::size_t i = first * width; i < end * width; ++i) rgba_[i] = palette_[pixels[i]];
         PixelSize sharp = sharpSize(size, {box.width, box.height});
         shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), size.width, size.height,
-                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height);
+                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height, first, end);
     }
 
     std::optional<double> fixedClock_;
@@ -209,9 +230,11 @@ private:
     bool ended_ = false;
     bool frameRequested_ = false;
     std::int64_t nextOutputCheckNs_ = 0;
+    std::int64_t nextCompareNs_ = 0;
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
-    std::vector<std::uint32_t> rgba_;
+    std::vector<std::uint32_t> rgba_;  // the picture shown, in the canvas's colours
+    std::vector<bool> changedRows_;
 };
 
 PageHost* page = nullptr;  // the one the page's frames are for

@@ -110,9 +110,10 @@ TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningI
     passRealTime(500 * Ms);
     pacer.afterWork(model);
     passRealTime(2'000 * Ms);  // the host stopped for 2 s
+    model += RealtimePacer::LookEveryNs;  // the next work that looks at the clock
     pacer.afterWork(model);
-    EXPECT_EQ(model, 500 * Ms);
-    EXPECT_EQ(pacer.realNs(), 500 * Ms);
+    EXPECT_EQ(model, 500 * Ms + RealtimePacer::LookEveryNs);
+    EXPECT_EQ(pacer.realNs(), 500 * Ms + RealtimePacer::LookEveryNs);
     pacer.idle(model, 520 * Ms);
     EXPECT_EQ(model, 520 * Ms);
     // Once the second is over, a stall pulls the model forward as before.
@@ -120,6 +121,20 @@ TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningI
     passRealTime(2'000 * Ms);
     pacer.afterWork(model);
     EXPECT_EQ(model, 2'520 * Ms);
+}
+
+TEST_F(PacerTest, WorkOfLessThanALookGoesOnWithoutTheClock) {
+    std::int64_t model = 1 * Ms;
+    pacer.afterWork(model);
+    passRealTime(100 * Ms);  // unseen until the model has moved on by a look
+    model += RealtimePacer::LookEveryNs - 1;
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 1 * Ms + RealtimePacer::LookEveryNs - 1);
+    EXPECT_EQ(host.services.size(), 1u);
+    model += 1;
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 100 * Ms);  // caught up
+    EXPECT_EQ(host.services.size(), 2u);
 }
 
 TEST_F(PacerTest, AnIdleWaitTakesModelAndRealClockToItsEnd) {
