@@ -9,6 +9,10 @@
 # make run-web  the same, then serves it on 127.0.0.1:WEB_PORT (8000)
 # make soak  2000 rounds in the headless runner, judged on memory, stack,
 #            queues and speed; minutes, not part of make test
+# make measure  the hosts' figures (CPU of the window and the page, tone
+#            latency, first picture, headless speed, download size), medians
+#            of RUNS (5) runs in one table; OLD=DIR measures another clone of
+#            the game beside it (minutes; not part of make test)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
@@ -16,13 +20,16 @@ WEB_PORT ?= 8000
 # Emscripten's own scripts look for their node modules there.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize fuzz pictures soak web run-web clean
+.PHONY: setup setup-fuzz setup-measure build build-game build-sanitize build-fuzz run test test-main test-sanitize fuzz pictures soak measure web run-web clean
 
 setup:
 	@scripts/setup.sh
 
 setup-fuzz:
 	@scripts/setup.sh packages-fuzz.txt
+
+setup-measure:
+	@scripts/setup.sh packages-measure.txt
 
 build: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -73,6 +80,10 @@ pictures: build
 
 soak: build
 	cmake --build build --target soak
+
+RUNS ?= 5
+measure: setup-measure
+	RUNS=$(RUNS) JOBS=$(JOBS) scripts/measure.sh $(OLD)
 
 # make install  builds the game and installs it under PREFIX (/usr/local),
 #               within DESTDIR when given; make uninstall (with the same
