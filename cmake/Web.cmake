@@ -25,13 +25,21 @@ add_executable(spronglehopper-web src/web_main.cpp ${SHOOTZ_WEB_HOST_SOURCES})
 target_link_libraries(spronglehopper-web PRIVATE shootz_core)
 set_target_properties(spronglehopper-web PROPERTIES
   OUTPUT_NAME shootz SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${SHOOTZ_WEB_SITE}"
-  LINK_DEPENDS "${SHOOTZ_WEB_SOURCE}/web_page.js")
+  LINK_DEPENDS "${SHOOTZ_WEB_SOURCE}/web_page.js;${SHOOTZ_WEB_SOURCE}/asyncify_remove.json")
 set(SHOOTZ_WEB_EXPORTS _main _shootz_show_frame _shootz_state _shootz_digest _shootz_status _shootz_sound_log
     _shootz_hold_at_pass)
 list(JOIN SHOOTZ_WEB_EXPORTS "," SHOOTZ_WEB_EXPORT_LIST)
+# Asyncify instruments every function that may sleep, and takes any that
+# allocates or formats for one (they call through pointers); those listed in
+# asyncify_remove.json never sleep (the allocator, strings, the C library's
+# formatting, destructors, the page's answers), and left alone they make the
+# download a fifth smaller. A function wrongly listed there would break the
+# game's first sleep through it: the browser test plays through them all.
 target_link_options(spronglehopper-web PRIVATE
+  -Oz
   -sENVIRONMENT=web
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=shootz_page_wait
+  "-sASYNCIFY_REMOVE=@${SHOOTZ_WEB_SOURCE}/asyncify_remove.json"
   -sALLOW_MEMORY_GROWTH=1
   # The small allocator: the game allocates little, and seldom.
   -sMALLOC=emmalloc
