@@ -9,6 +9,10 @@ set(SHOOTZ_WEB_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/src/presentation/web")
 # fifth of the download: the program's end and its errors go to the host,
 # which holds the game's flow there for good.
 target_compile_options(shootz_core PUBLIC -fno-exceptions)
+# Only the window reads and writes the player's files: that code throws, is
+# built as it is, and is left out at the link.
+set_source_files_properties(src/presentation/host/whole_file.cpp src/presentation/host/window_settings.cpp
+                            PROPERTIES COMPILE_OPTIONS -fexceptions)
 
 # nlohmann/json (the state JSON) and xxHash (the state's digest) are used as
 # headers alone: the system's copies, seen through a directory of their own

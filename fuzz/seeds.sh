@@ -8,7 +8,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
-mkdir -p "$out"/{turtle,music,read_line,script}
+mkdir -p "$out"/{turtle,music,read_line,script,player_files}
 
 # Every string literal of the given files, one a line.
 literals() { grep -hv '#include' "$@" | grep -o '"[^"]*"' | sed 's/^"//; s/"$//'; }
@@ -46,4 +46,9 @@ done
 for script in "$root"/tests/data/golden/*.ops "$root"/tests/data/scripts/* "$root"/docs/scripts/*; do
   [[ -f "$script" ]] && cp "$script" "$out/script/$(basename "$script")"
 done
+# The player's files as the README shows them, good lines and bad.
+printf '%s\n' "Q = player1 up" "A = Player1   Down" "Space = player1 fire   # the thumb" "= = t" \
+    "Nonsense = player1 up" "Q = player2 fire" "F9 = m" >"$out/player_files/keys"
+printf '%s\n' "window-size = 1280x960" "fullscreen = no" "volume = 100" "pause-on-focus-loss = yes" \
+    "volume = 140" "window-size 800x600" "colour = blue" >"$out/player_files/settings"
 exit 0

@@ -2,21 +2,24 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iostream>
 
 #include "flow/driver.h"
+#include "flow/host_view.h"
 #include "flow/pad_keys.h"
 #include "presentation/errors.h"
 #include "presentation/sound_queue.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_platform.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: spronglehopper [--help]\n";
+constexpr const char* Usage = "usage: spronglehopper [--help | --keys]\n";
 
 constexpr const char* Help =
     "Spronglehopper Shootz: two shooters bounce on trampolines and fire across the arena.\n"
     "\n"
-    "usage: spronglehopper [--help]\n"
+    "usage: spronglehopper [--help | --keys]\n"
     "\n"
     "            player 1   player 2\n"
     "  UP        w          up arrow\n"
@@ -32,7 +35,13 @@ constexpr const char* Help =
     "\n"
     "Menu: up/down picks the game, left/right the rounds to win, p plays.\n"
     "Waiting screens go on when a line is ended with Enter.\n"
-    "F11 or Alt+Enter: fullscreen.\n";
+    "\n"
+    "The window's own keys:\n"
+    "  Pause or F9  hold the game, and go on   F7, F8  volume down, up\n"
+    "  F11 or Alt+Enter  fullscreen             F12  screenshot\n"
+    "\n"
+    "Your own keys for a round: ~/.config/spronglehopper/keys.conf, lines such as\n"
+    "\"Q = player1 up\" (see spronglehopper(6)); --keys prints the keys in use.\n";
 
 }  // namespace
 
@@ -41,11 +50,16 @@ int main(int argc, char** argv) {
         std::fputs(Help, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--keys") == 0) {
+        // What keys.conf makes of a round's keys; its bad lines on stderr.
+        std::fputs(shootz::readPlayersKeys(std::cerr).listing(shootz::sdlKeyNames()).c_str(), stdout);
+        return 0;
+    }
     if (argc > 1) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    auto host = shootz::createSdlPlatform(shootz::gamePadKeystrokes);
+    auto host = shootz::createSdlPlatform(shootz::gamePadKeystrokes, shootz::roundInFront);
     if (!host) return 1;
     shootz::installPlatform(host.get());
     shootz::keepSoundLog(false);

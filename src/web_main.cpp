@@ -19,6 +19,8 @@
 #include "state/json_out.h"
 #include "state/state_json.h"
 #include "flow/driver.h"
+#include "flow/host_view.h"
+#include "flow/pad_keys.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
 #include "presentation/host/decimal_number.h"
@@ -94,6 +96,12 @@ EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
     out.value(host && host->showsLatestPicture());
     out.key("soundOutput");
     out.value(host && host->soundRuns());
+    out.key("paused");
+    out.value(host && host->paused());
+    out.key("volume");
+    out.value(host ? host->volumePercent() : 100);
+    out.key("title");
+    out.value(host ? host->title() : std::string());
     out.end();
     return handOver(out.take());
 }
@@ -132,7 +140,7 @@ int main(int argc, char** argv) {
         }
     }
     // The host outlives main: the page may still ask after the end.
-    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(clock);
+    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(clock, shootz::gamePadKeystrokes, shootz::roundInFront);
     host = platform.get();
     host->onCheckpoint = holdIfAsked;
     shootz::installPlatform(host);

@@ -16,13 +16,21 @@
   var again = document.getElementById('again');
   var firstPictureMs = null;
   var ready = false;
-  // A refused setting of the address stays in front of whatever else is said.
+  // A refused setting of the address stays in front of whatever else is said;
+  // what the page's own keys did (the title's message: the volume) stands in
+  // for the rest while the title shows it.
   var refused = '';
   var said = message.textContent;
+  var note = '';
+
+  function show() {
+    var text = note || said;
+    message.textContent = refused && text ? refused + ' ' + text : refused || text;
+  }
 
   function say(text) {
     said = text;
-    message.textContent = refused && text ? refused + ' ' + text : refused || text;
+    show();
   }
 
   // The picture alone fills the screen. Where the browser lets a page keep
@@ -59,7 +67,13 @@
     onSettingRefused: function (why) {
       console.warn(why);
       refused = why;
-      say(said);
+      show();
+    },
+    // "Spronglehopper Shootz - volume 60%" for a moment, then the name alone.
+    onTitle: function (title) {
+      var dash = title.indexOf(' - ');
+      note = dash < 0 ? '' : title.slice(dash + 3).replace(/^./, function (c) { return c.toUpperCase(); }) + '.';
+      show();
     },
     toggleFullscreen: toggleFullscreen,
     print: function (text) { console.log(text); },

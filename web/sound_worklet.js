@@ -29,18 +29,22 @@ class ShootzSoundMaker {
     this.sounds = [];  // first frame, frame after the last, frequency; in order
     this.at = 0;       // the first of them not over
     this.listening = false;
+    this.volume = 1;       // the player's, wanted
+    this.madeVolume = 1;   // at the end of the latest block
     this.phase = 0;
     this.increment = 0;  // cycles a sample of the tone sounding or fading out
     this.gain = 0;
   }
 
-  // A message of the page's host: {sounds} in place of those before, or
-  // {listen}: every block made goes back to the page (for its tests).
+  // A message of the page's host: {sounds} in place of those before,
+  // {volume} the player's, or {listen}: every block made goes back to the
+  // page (for its tests).
   take(message) {
     if (message.sounds) {
       this.sounds = message.sounds;
       this.at = 0;
     }
+    if (typeof message.volume === 'number') this.volume = Math.min(1, Math.max(0, message.volume));
     if (message.listen) this.listening = true;
   }
 
@@ -52,6 +56,11 @@ class ShootzSoundMaker {
       const sounding = this.at < sounds.length && sounds[this.at] <= frame;
       out[i] = this.sample(sounding ? sounds[this.at + 2] : 0);
     }
+    // A new volume is reached across the block, without a click.
+    if (this.volume === 1 && this.madeVolume === 1) return;
+    const step = out.length > 0 ? (this.volume - this.madeVolume) / out.length : 0;
+    for (let i = 0; i < out.length; ++i) out[i] = Math.fround(out[i] * (this.madeVolume + step * (i + 1)));
+    this.madeVolume = this.volume;
   }
 
   // One sample of `frequency` (0: silence). The phase runs on, so a change

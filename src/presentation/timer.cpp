@@ -4,6 +4,7 @@
 
 #include "presentation/clock.h"
 #include "presentation/errors.h"
+#include "presentation/host/platform.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation_state.h"
 
@@ -19,6 +20,7 @@ void startSecondTimer(double seconds, TimerHandler timerHandler) {
     timer.armedAtTick = clockTicksAt(modelNanoseconds());
     timer.handler = std::move(timerHandler);
     timer.event = TimerEventState::On;
+    platform().timedSecondRunning(true);
     finishOperation();
 }
 
@@ -29,6 +31,7 @@ bool deliverTimerEvent() {
     // comes anywhere within a tick of the arming.
     if (clockTicksAt(modelNanoseconds()) - timer.armedAtTick < timer.intervalTicks) return false;
     timer.event = TimerEventState::Held;
+    platform().timedSecondRunning(false);
     TimerHandler run = timer.handler;
     if (run) run();
     return true;

@@ -1,7 +1,8 @@
 #pragma once
 // The one-second timer event. The clock ticks 18.2065 times a second; an
 // armed event counts the ticks down and records an expiry, which the game's
-// flow takes only at its own step boundaries (deliverTimerEvent).
+// flow takes only at its own step boundaries (deliverTimerEvent). The host is
+// told when the event is armed and when it goes off.
 #include <cstdint>
 #include <functional>
 
@@ -30,7 +31,7 @@ bool deliverTimerEvent();
 TimerEventState timerEventState();
 std::int64_t timerIntervalTicks();
 
-// Back to the state at program start.
+// Back to the state at program start (the host is not told: it is new then).
 void resetTimer();
 
 }  // namespace shootz

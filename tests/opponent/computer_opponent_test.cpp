@@ -49,9 +49,9 @@ TEST_F(ComputerOpponentTest, TheTestsModelOfTheRandomSequenceIsTheGames) {
     EXPECT_EQ(drawsBetween(987654, randomState()), 3);
 }
 
-// --- Per-pass rules -----------------------------------------------------
+// --- On every pass -----------------------------------------------------
 
-TEST_F(ComputerOpponentTest, ADodgeRollsForAShotOfPlayerOneCloseInFrontOfPlayerTwo) {
+TEST_F(ComputerOpponentTest, PlayerTwoRollsToDodgeAShotOfPlayerOneCloseInFront) {
     struct Case {
         int slot;
         float x, y;
@@ -79,7 +79,7 @@ TEST_F(ComputerOpponentTest, ADodgeRollsForAShotOfPlayerOneCloseInFrontOfPlayerT
     }
 }
 
-TEST_F(ComputerOpponentTest, ADodgeSpeedsUpInTheDirectionOfTravelWithAChanceOfOneInTheRank) {
+TEST_F(ComputerOpponentTest, DodgingSpeedsUpInTheDirectionOfTravelWithAChanceOfOneInTheRank) {
     struct Case {
         Direction travel;
         float speed;
@@ -110,7 +110,7 @@ TEST_F(ComputerOpponentTest, ADodgeSpeedsUpInTheDirectionOfTravelWithAChanceOfOn
     }
 }
 
-TEST_F(ComputerOpponentTest, ADodgeNeedsAWaitBelowZeroActionsLeftAndATournament) {
+TEST_F(ComputerOpponentTest, DodgingNeedsAWaitBelowZeroActionsLeftAndATournament) {
     struct Case {
         GameMode mode;
         float wait, actions;
@@ -164,7 +164,7 @@ TEST_F(ComputerOpponentTest, AtSpeedTwoPlayerOneDrawsABulletWithoutARollWhenAbou
                                           << ", player 2 at " << c.twoHeight);
         freshRound();
         playTournament(5);
-        opponent.fireWait = 100;  // the rolled rules wait
+        opponent.fireWait = 100;  // the rolled aimed bullets wait
         one().height = c.oneHeight;
         one().speed = c.oneSpeed;
         two().height = c.twoHeight;
@@ -200,35 +200,37 @@ TEST_F(ComputerOpponentTest, WhileTheSpeedTwoWindowHoldsEveryPassFiresUntilNothi
     EXPECT_EQ(soundLog().size(), 1u);
 }
 
-enum class Aimed { E, F, G, H };
+// How player 1 travels when player 2 rolls for an aimed bullet.
+enum class Travel { AtSpeedThree, DownAtSpeedOne, UpAtSpeedOne };
+constexpr Travel Speed3 = Travel::AtSpeedThree, Down1 = Travel::DownAtSpeedOne, Up1 = Travel::UpAtSpeedOne;
 
 struct AimedCase {
-    Aimed rule;
+    Travel one;
     float fireWait;
     float distance;  // player 2's height minus player 1's
     bool rolls;
 };
 
-// Player 1 at height 80; E and F at speed 3, G going down and H going up at
-// speed 1. E and F may roll once the wait is down to 0, G and H at -1.
+// Player 1 at height 80. At speed 3 player 2 may roll below or above it once
+// the wait is down to 0; at speed 1 where player 1 is heading, once it is -1.
 const AimedCase AimedCases[] = {
-    {Aimed::E, 0, 79, true},    {Aimed::E, 0, 84, true},    {Aimed::E, 0, 78, false},  {Aimed::E, 0, 85, false},
-    {Aimed::E, 1, 80, false},   {Aimed::E, -7, 80, true},   {Aimed::F, 0, -79, true},  {Aimed::F, 0, -84, true},
-    {Aimed::F, 0, -78, false},  {Aimed::F, 0, -85, false},  {Aimed::F, 1, -80, false}, {Aimed::G, -1, 61, true},
-    {Aimed::G, -1, 69, true},   {Aimed::G, -1, 60, false},  {Aimed::G, -1, 70, false}, {Aimed::G, 0, 65, false},
-    {Aimed::H, -1, -61, true},  {Aimed::H, -1, -69, true},  {Aimed::H, -1, -60, false}, {Aimed::H, -1, -70, false},
-    {Aimed::H, 0, -65, false},  {Aimed::H, -3, -65, true},
+    {Speed3, 0, 79, true},   {Speed3, 0, 84, true},    {Speed3, 0, 78, false},  {Speed3, 0, 85, false},
+    {Speed3, 1, 80, false},  {Speed3, -7, 80, true},   {Speed3, 0, -79, true},  {Speed3, 0, -84, true},
+    {Speed3, 0, -78, false}, {Speed3, 0, -85, false},  {Speed3, 1, -80, false}, {Down1, -1, 61, true},
+    {Down1, -1, 69, true},   {Down1, -1, 60, false},   {Down1, -1, 70, false},  {Down1, 0, 65, false},
+    {Up1, -1, -61, true},    {Up1, -1, -69, true},     {Up1, -1, -60, false},   {Up1, -1, -70, false},
+    {Up1, 0, -65, false},    {Up1, -3, -65, true},
 };
 
-TEST_F(ComputerOpponentTest, TheAimedRulesAtSpeedsThreeAndOneRollInTheirWindowsAfterTheirWait) {
+TEST_F(ComputerOpponentTest, TheAimedBulletsAtSpeedsThreeAndOneRollInTheirWindowsAfterTheirWait) {
     for (const AimedCase& c : AimedCases) {
-        SCOPED_TRACE(::testing::Message() << "rule " << "EFGH"[static_cast<int>(c.rule)] << ", wait " << c.fireWait
-                                          << ", distance " << c.distance);
+        SCOPED_TRACE(::testing::Message() << (c.one == Speed3 ? "speed 3" : c.one == Down1 ? "down at 1" : "up at 1")
+                                          << ", wait " << c.fireWait << ", distance " << c.distance);
         freshRound();
         playTournament(1);
         one().height = 80;
-        one().speed = c.rule == Aimed::E || c.rule == Aimed::F ? 3 : 1;
-        one().direction = c.rule == Aimed::H ? Direction::Up : Direction::Down;
+        one().speed = c.one == Speed3 ? 3 : 1;
+        one().direction = c.one == Up1 ? Direction::Up : Direction::Down;
         two().height = 80 + c.distance;
         opponent.fireWait = c.fireWait;
         const std::uint32_t before = randomState();
@@ -239,7 +241,7 @@ TEST_F(ComputerOpponentTest, TheAimedRulesAtSpeedsThreeAndOneRollInTheirWindowsA
     }
 }
 
-TEST_F(ComputerOpponentTest, TheSpeedOneRulesLookAtPlayerOnesDirection) {
+TEST_F(ComputerOpponentTest, AtSpeedOneTheAimedBulletLooksAtPlayerOnesDirection) {
     one().height = 80;
     one().speed = 1;
     opponent.fireWait = -1;
@@ -255,7 +257,7 @@ TEST_F(ComputerOpponentTest, TheSpeedOneRulesLookAtPlayerOnesDirection) {
 TEST_F(ComputerOpponentTest, AnAimedRollFiresOnlyOnAOneButSetsTheWaitEitherWay) {
     one().height = 80;
     one().speed = 3;
-    two().height = 160;  // 80 below: rule E
+    two().height = 160;  // 80 below, at speed 3
     for (bool rollOne : {false, true}) {
         SCOPED_TRACE(rollOne ? "roll 1" : "roll not 1");
         two().actions = 2;
@@ -268,13 +270,13 @@ TEST_F(ComputerOpponentTest, AnAimedRollFiresOnlyOnAOneButSetsTheWaitEitherWay) 
     }
 }
 
-TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassRulesDoNothing) {
+TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassDecisionsDoNothing) {
     settings.gameMode = GameMode::Match;
     match.opponentRank = 1;
     opponent.dodgeWaitShot1 = opponent.fireWait = -1;
     launch(PlayerOne, 0, 280, 80);
     one().height = 30;
-    two().height = 152;  // rule C's window too
+    two().height = 152;  // the window of an aimed bullet at speed 2 too
     const std::uint32_t before = randomState();
     computerPassDecisions();
     EXPECT_EQ(outcome(), (Outcome{2, 2, 0}));
@@ -282,11 +284,11 @@ TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassRulesDoNothing) {
     EXPECT_EQ(opponent.dodgeWaitShot1, -1);
 }
 
-// --- Per-step rules -----------------------------------------------------
+// --- In every step -----------------------------------------------------
 
-// Player 1 at speed 1 keeps the unaimed bullet (S2) from firing, player 2 in
-// mid-arena keeps the correction near the top (S3) out.
-class StepRulesTest : public ComputerOpponentTest {
+// Player 1 at speed 1 keeps the unaimed bullet from firing, player 2 in
+// mid-arena keeps the correction near the top out.
+class StepDecisionsTest : public ComputerOpponentTest {
 protected:
     void SetUp() override {
         ComputerOpponentTest::SetUp();
@@ -294,7 +296,7 @@ protected:
     }
 };
 
-TEST_F(StepRulesTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) {
+TEST_F(StepDecisionsTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) {
     two().actions = 1;  // so that a roll of 1 fires nothing
     for (float rank : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) {
         SCOPED_TRACE(rank);
@@ -312,7 +314,7 @@ TEST_F(StepRulesTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) 
     }
 }
 
-TEST_F(StepRulesTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothActions) {
+TEST_F(StepDecisionsTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothActions) {
     struct Case {
         int choice;
         Direction travel;
@@ -345,7 +347,7 @@ TEST_F(StepRulesTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothAction
     }
 }
 
-TEST_F(StepRulesTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSpeedTwo) {
+TEST_F(StepDecisionsTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSpeedTwo) {
     for (float rank : {1.0f, 3.0f, 5.0f}) {
         for (float actions : {1.0f, 2.0f}) {
             const double k = 12 * rank + 75 - 25 * actions;
@@ -376,14 +378,14 @@ TEST_F(StepRulesTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSp
     }
 }
 
-TEST_F(StepRulesTest, WithoutActionsNoUnaimedRollIsDrawn) {
+TEST_F(StepDecisionsTest, WithoutActionsNoUnaimedRollIsDrawn) {
     two().actions = 0;
     const std::uint32_t before = randomState();
     computerStepDecisions();
     EXPECT_EQ(drawsBetween(before, randomState()), 1);  // the restless roll alone
 }
 
-TEST_F(StepRulesTest, NearTheTopASpareActionBringsTheSpeedBackToTwo) {
+TEST_F(StepDecisionsTest, NearTheTopASpareActionBringsTheSpeedBackToTwo) {
     struct Case {
         float height;
         Direction travel;
@@ -412,7 +414,7 @@ TEST_F(StepRulesTest, NearTheTopASpareActionBringsTheSpeedBackToTwo) {
     }
 }
 
-TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRank) {
+TEST_F(StepDecisionsTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRank) {
     struct Case {
         float rank;
         bool reactIsOne;
@@ -445,7 +447,7 @@ TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRa
     }
 }
 
-TEST_F(StepRulesTest, OnlyAnAlertOfTenIsAnswered) {
+TEST_F(StepDecisionsTest, OnlyAnAlertOfTenIsAnswered) {
     opponent.p1ShotAlert = 9;
     const std::uint32_t before = randomState();
     computerStepDecisions();
@@ -453,7 +455,7 @@ TEST_F(StepRulesTest, OnlyAnAlertOfTenIsAnswered) {
     EXPECT_EQ(drawsBetween(before, randomState()), 2);
 }
 
-TEST_F(StepRulesTest, InATwoPlayerMatchTheRestlessAndUnaimedRollsAreDrawnAndNothingFires) {
+TEST_F(StepDecisionsTest, InATwoPlayerMatchTheRestlessAndUnaimedRollsAreDrawnAndNothingFires) {
     settings.gameMode = GameMode::Match;
     one().speed = 2;
     two().height = 22;
@@ -470,7 +472,7 @@ TEST_F(StepRulesTest, InATwoPlayerMatchTheRestlessAndUnaimedRollsAreDrawnAndNoth
     EXPECT_EQ(opponent.idleFireRoll, 1);
 }
 
-// --- Where the rules run ------------------------------------------------
+// --- Where they run ------------------------------------------------
 
 TEST_F(ComputerOpponentTest, EveryPassLetsTheComputerDodgeAndEveryStepLetsItReact) {
     playTournament(1);

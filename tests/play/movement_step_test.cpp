@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/firing.h"
 #include "play/movement_step.h"
 #include "support/round_fixture.h"
 
@@ -292,6 +293,26 @@ TEST_F(HitWindowTest, TheVerticalWindowRunsFromFiveAboveToSevenBelowTheHeight) {
         for (int dy = -10; dy <= 12; ++dy)
             if (stepWithShotAt(side.shooter, side.x, static_cast<float>(80 + dy)) == side.victim) hitsAt.insert(dy);
         EXPECT_EQ(hitsAt, (std::set<int>{-5, -4, -3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+    }
+}
+
+// Found by play from the launch: a bullet fired across first hits on its
+// 62nd step, while the other shooter drifts down through its height (at
+// speed 1 from 20, inside the window from step 55 to 67).
+TEST_F(HitWindowTest, ABulletFiredAcrossFirstHitsOnItsSixtySecondStep) {
+    for (int shooter : {PlayerOne, PlayerTwo}) {
+        SCOPED_TRACE(::testing::Message() << "fired by player " << shooter + 1);
+        freshRound();
+        Shooter& target = round.shooters[1 - shooter];
+        round.shooters[shooter].height = 82;
+        target.height = 20;
+        target.speed = 1;
+        fireBullet(shooter);
+        int steps = 1, hit = NoHit;
+        while ((hit = runMovementStep()) == NoHit && steps < 100) ++steps;
+        EXPECT_EQ(hit, 1 - shooter);
+        EXPECT_EQ(steps, 62);
+        EXPECT_EQ(target.height, 82);
     }
 }
 

@@ -2,14 +2,13 @@
 // its random draws, and golden pictures of all five.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/snapshot.h"
 #include "play/scenery.h"
+#include "support/golden_picture.h"
 #include "support/headless_fixture.h"
 #include "support/screen_probe.h"
 
@@ -199,21 +198,7 @@ TEST_F(SceneryTest, TreeDotIsColour13OnlyOnARollOfOne) {
 }
 
 TEST(SceneryGolden, EachStageAfterThirtySteps) {
-    const std::filesystem::path golden = std::filesystem::path(SHOOTZ_TEST_DATA) / "golden";
-    const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "golden-stages";
-    std::filesystem::create_directories(out);
-    const std::string command =
-        std::string(SHOOTZ_OPS_RUNNER) + " --out " + out.string() + " " + (golden / "stages.ops").string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (int stage = 1; stage <= 5; ++stage) {
-        const std::string name = "stage" + std::to_string(stage) + ".png";
-        int w = 0, h = 0, gw = 0, gh = 0;
-        auto made = tools::readPngRgb((out / name).string(), w, h);
-        auto expected = tools::readPngRgb((golden / name).string(), gw, gh);
-        EXPECT_EQ(w, gw) << name;
-        EXPECT_EQ(h, gh) << name;
-        EXPECT_TRUE(made == expected) << name << " differs from its golden picture";
-    }
+    expectGoldenPicturesOfScript("stages", {"stage1", "stage2", "stage3", "stage4", "stage5"});
 }
 
 }  // namespace

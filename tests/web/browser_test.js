@@ -471,3 +471,111 @@ test('a clock the page cannot use is said, and the game runs on the real clock',
         }
     }
 });
+
+// The page's own keys and the game pads, as in the window: Pause and F9 hold
+// the game (its state, clock and type-ahead buffer stand still, keys pressed
+// meanwhile are dropped) under a dimmed picture; the page losing the focus
+// in a round pauses it; F7 and F8 step the volume, said in the title; pads
+// of the Gamepad API (two fakes here, with the standard mapping) play by the
+// game's keymap.
+test('pause, volume and game pads work on the page as in the window', async () => {
+    const tab = await browser.newPage();
+    try {
+        await tab.evaluateOnNewDocument(() => {
+            const pad = (index) => ({
+                index, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})),
+            });
+            window.fakePads = [pad(0), pad(1)];
+            navigator.getGamepads = () => window.fakePads;
+            document.hasFocus = () => true;  // a headless page has no focus of its own
+        });
+        await tab.goto(`${url}?clock=${Clock}`, {waitUntil: 'load', timeout: LoadTimeoutMs});
+        const status = () => tab.evaluate(() => window.shootz.status());
+        const state = () => tab.evaluate(() => window.shootz.state());
+        const waitFor = (what, probe, arg) => tab.waitForFunction(probe, {timeout: StepTimeoutMs}, arg)
+            .catch((error) => { throw new Error(`${what}: ${error.message}`); });
+        const screenIs = (name) => waitFor(`the screen ${name}`,
+            (wanted) => window.shootz.status() && window.shootz.state().screen === wanted, name);
+        const waiting = (name) => waitFor(`a typed line on ${name}`, (wanted) => {
+            const s = window.shootz.status();
+            return s && s.readLine && window.shootz.state().screen === wanted;
+        }, name);
+        // A press of a pad's button (the standard mapping's number), held
+        // until the game's passes show it was seen, then let go.
+        const press = async (pad, button) => {
+            await tab.evaluate((p, b) => { window.fakePads[p].buttons[b].pressed = true; }, pad, button);
+            await new Promise((resolve) => setTimeout(resolve, 60));
+            await tab.evaluate((p, b) => { window.fakePads[p].buttons[b].pressed = false; }, pad, button);
+            await new Promise((resolve) => setTimeout(resolve, 60));
+        };
+        const South = 0, Down = 13;
+
+        await waiting('showTitle');
+        await press(0, South);  // Enter
+        await screenIs('runMenu');
+        await press(0, Down);
+        await press(0, South);  // p: a two-player match
+        await waiting('startRound');
+        await press(0, South);
+        await screenIs('runMainLoopPass');
+        await press(0, South);  // player 1's FIRE
+        await press(1, South);  // player 2's
+        await waitFor('both players firing', () => window.shootz.state().round.shooters.every(
+            (shooter) => shooter.shots.some((shot) => shot.state === 'InFlight')));
+
+        await tab.keyboard.press('F9');
+        await waitFor('the pause', () => window.shootz.status().paused);
+        const held = await state();
+        await tab.keyboard.press('d');  // dropped
+        await press(0, South);          // dropped
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.deepEqual(await state(), held, 'nothing of the game moved while it was held');
+        // The picture dimmed: the arena's white frame at half its brightness.
+        const box = await tab.evaluate(() => window.shootz.box());
+        assert.ok(box, 'the paused picture is shown');
+        const shot = await tab.screenshot({clip: {x: box.x, y: box.y + box.height * 5.5 / 200, width: box.width, height: 1},
+                                           encoding: 'base64'});
+        const grey = await tab.evaluate(async (data) => {
+            const image = new Image();
+            image.src = 'data:image/png;base64,' + data;
+            await image.decode();
+            const canvas = document.createElement('canvas');
+            canvas.width = image.width;
+            canvas.height = 1;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            const row = context.getImageData(0, 0, image.width, 1).data;
+            let count = 0;
+            for (let i = 0; i < row.length; i += 4) if (Math.abs(row[i] - 127) < 12 && Math.abs(row[i + 2] - 127) < 12) ++count;
+            return count / (row.length / 4);
+        }, shot);
+        assert.ok(grey > 0.8, `the frame's top row is dimmed (${grey} of it grey)`);
+        await tab.keyboard.press('F9');
+        await waitFor('the game going on', (passes) => !window.shootz.status().paused &&
+            window.shootz.state().counters.mainLoopPasses > passes, held.counters.mainLoopPasses);
+        const after = await state();
+        assert.deepEqual(after.round.shooters.map((s) => s.shots.filter((shot) => shot.state === 'InFlight').length),
+                         held.round.shooters.map((s) => s.shots.filter((shot) => shot.state === 'InFlight').length),
+                         'no shot from the keys of the pause');
+
+        // The volume, said in the title for a moment.
+        await tab.keyboard.press('F7');
+        await waitFor('the volume said', () => document.title === 'Spronglehopper Shootz - volume 90%');
+        assert.equal((await status()).volume, 90);
+        assert.match((await status()).message, /Volume 90%/);
+        await tab.keyboard.press('F8');
+        await tab.keyboard.press('F8');
+        await waitFor('the volume at the top', () => window.shootz.status().volume === 100 &&
+            document.title === 'Spronglehopper Shootz - volume 100%');
+        await waitFor('the name back in the title', () => document.title === 'Spronglehopper Shootz');
+
+        // The page losing the focus pauses the round.
+        await tab.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+        await waitFor('the pause on the focus lost', () => window.shootz.status().paused);
+        await tab.keyboard.press('Pause');
+        await waitFor('the game going on', () => !window.shootz.status().paused);
+    } finally {
+        await tab.close();
+    }
+});

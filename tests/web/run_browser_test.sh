@@ -3,27 +3,24 @@
 #
 #   run_browser_test.sh SOURCE_DIR WEB_BUILD_DIR HEADLESS_RUNNER
 #
-# Brings the web build up to date (configuring it with emscripten when it is
-# new), installs the pinned puppeteer-core into it when the lock file
-# changed (no browser download: the system's Chromium is used), then runs
-# browser_test.js with node's test runner.
+# Plays the web build that `make web` made (make test makes it first; the
+# test does not build it again), installs the pinned puppeteer-core beside
+# it when the lock file changed (no browser download: the system's Chromium
+# is used), then runs browser_test.js with node's test runner.
 set -euo pipefail
 source_dir=${1:?source directory}
 web_dir=${2:?web build directory}
 runner=${3:?headless runner}
 here="$(cd "$(dirname "$0")" && pwd)"
 
-for tool in emcmake node npm python3; do
+for tool in node npm python3; do
     command -v "$tool" > /dev/null || { echo "FAIL: $tool is missing: run scripts/setup.sh" >&2; exit 1; }
 done
 
-# Emscripten's own scripts look for their node modules there.
-export NODE_PATH=/usr/share/nodejs
-if [[ ! -f $web_dir/CMakeCache.txt ]]; then
-    emcmake cmake -S "$source_dir" -B "$web_dir" -DCMAKE_BUILD_TYPE=Release > /dev/null
-fi
-cmake --build "$web_dir" -j "$(nproc 2>/dev/null || echo 2)" > "$web_dir/browser-test-build.log" 2>&1 ||
-    { tail -n 40 "$web_dir/browser-test-build.log" >&2; echo "FAIL: the web build failed" >&2; exit 1; }
+for file in index.html page.js shootz.js shootz.wasm; do
+    [[ -f $web_dir/site/$file ]] ||
+        { echo "FAIL: no web build in $web_dir ($file is missing): run make web in $source_dir" >&2; exit 1; }
+done
 
 modules="$web_dir/browser-test"
 mkdir -p "$modules"

@@ -20,6 +20,10 @@ std::vector<std::uint8_t> screenRgb();
 // screen mode is set).
 void writeScreenPng(const std::string& path);
 
+// Writes the picture the window shows while the player's pause holds the
+// game: the screen dimmed, "PAUSED" over it (the screen is left as it is).
+void writePausedPng(const std::string& path);
+
 // Reads a PNG as RGB (for comparing with golden images); throws on failure.
 std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height);
 

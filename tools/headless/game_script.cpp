@@ -96,6 +96,12 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "measure" || c == "digest") {
         expectArguments(line, 1);
         wordArgument(line, 0);
+    } else if (c == "pause") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
+    } else if (c == "pausedSnap") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -166,6 +172,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
             for (char ch : line.rest) typeKeystroke(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
+    } else if (c == "pausedSnap") {
+        writePausedPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "state") {
         writeJson(outPath(fileNameArgument(line, 0), ".json"), gameStateJson());
     } else if (c == "until") {
@@ -191,7 +199,19 @@ void GameScript::executeCommand(const ScriptLine& line) {
     } else if (c == "digest") {
         std::printf("digest %s %s\n", wordArgument(line, 0).c_str(), digestLine(digestState(takeGameState())).c_str());
         std::fflush(stdout);
+    } else if (c == "pause") {
+        holdGame(millisecondsToNs(timeArgument(line, 0)));
     }
+}
+
+void GameScript::holdGame(std::int64_t ns) {
+    // The window's pause: the program stands where it is. Held to the real
+    // clock, the pacer leaves the held time out, as the window's does; on the
+    // model clock alone nothing passes meanwhile.
+    if (!pacer_ || ended_) return;
+    pacer_->holdBegins();
+    steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
+    pacer_->holdEnds();
 }
 
 void GameScript::execute(const ScriptLine& line) {
@@ -270,6 +290,7 @@ void GameScript::finishAfterEnd() {
 int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
     installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
+    pacer_ = realtime ? &paced.pacer() : nullptr;
     resetGameState();
     keepSoundLog(soundLogKept);
     stackBase_ = stackAddress();
@@ -315,6 +336,7 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     }
     host.onTime = nullptr;
     host.onCheckpoint = nullptr;
+    pacer_ = nullptr;
 
     if (soundLogKept) {
         try {

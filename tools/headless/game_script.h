@@ -9,6 +9,7 @@
 
 #include "common/script.h"
 #include "presentation/headless/headless_platform.h"
+#include "presentation/host/realtime_pacer.h"
 
 namespace shootz::tools {
 
@@ -44,6 +45,7 @@ private:
     void execute(const ScriptLine& line);
     void executeCommand(const ScriptLine& line);
     void measure(const ScriptLine& line) const;
+    void holdGame(std::int64_t ns);  // `pause`
     void finishAfterEnd();          // the commands left once the program is over
     std::string outPath(const std::string& name, const char* extension) const;
     void report(const ScriptError& error) const;
@@ -56,6 +58,7 @@ private:
     std::optional<std::int64_t> waitUntilNs_;
     std::optional<Until> until_;
     std::vector<Every> everies_;
+    RealtimePacer* pacer_ = nullptr;  // with --realtime
     bool ended_ = false;
     bool inAdvance_ = false;
     bool inPlayerHit_ = false;

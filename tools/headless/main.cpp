@@ -30,7 +30,7 @@ constexpr const char* Usage =
     "  --no-sound-log   keep no log of the sounds and write no sound.csv (long runs)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
-    "  measure LABEL, digest LABEL. Times are 0 to 86400000 ms.\n"
+    "  measure LABEL, digest LABEL, pause MS, pausedSnap NAME. Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
     "  line, script or write, 3 an until ran out of time.\n";
 

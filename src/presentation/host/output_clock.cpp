@@ -16,6 +16,7 @@ void OutputClock::start(int rate, int bufferSamples, std::int64_t fromTick) {
 }
 
 double OutputClock::position() {
+    if (held_) return static_cast<double>(samplesTaken_);
     double since = static_cast<double>(clock_.nowNs() - takenAtNs_) / 1e9;
     return static_cast<double>(samplesTaken_) + std::clamp(since * rate_, 0.0, static_cast<double>(bufferSamples_));
 }
@@ -33,9 +34,26 @@ std::int64_t OutputClock::takenTick() const { return soundTickOfSample(samplesTa
 
 void OutputClock::take(float* out, int count) {
     auto lock = lockSoundQueue();
-    renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
-    samplesTaken_ += count;
-    takenAtNs_ = clock_.nowNs();
+    if (held_) {
+        voice_.render(out, count, 0, rate_);  // fades out; nothing leaves the queue
+    } else {
+        renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
+        samplesTaken_ += count;
+        takenAtNs_ = clock_.nowNs();
+    }
+    if (volume_ == 1 && takenVolume_ == 1) return;
+    const double step = count > 0 ? (volume_ - takenVolume_) / count : 0;
+    for (int i = 0; i < count; ++i) out[i] = static_cast<float>(out[i] * (takenVolume_ + step * (i + 1)));
+    takenVolume_ = volume_;
 }
+
+void OutputClock::hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    // The time held is no time of the queue's.
+    if (!held_) takenAtNs_ = clock_.nowNs();
+}
+
+void OutputClock::setVolume(double volume) { volume_ = std::clamp(volume, 0.0, 1.0); }
 
 }  // namespace shootz

@@ -8,6 +8,7 @@
 //
 // The sound queue's lock guards it all: take() holds it, and the others are
 // called with it held (sound_device.h), or before the output runs.
+// The player's pause and volume act here, so both outputs have them.
 #include <cstdint>
 
 #include "presentation/host/realtime_pacer.h"
@@ -40,6 +41,16 @@ public:
     // begin and end. Locks the queue itself.
     void take(float* out, int count);
 
+    // The player's pause: while held, the output fades to silence and its
+    // clock stands where it is, taking nothing from the queue; released, it
+    // goes on from there.
+    void hold(bool held);
+    bool held() const { return held_; }
+
+    // The player's volume, 0 to 1 of the voice's own: each take moves to a
+    // new volume across its samples, without a click.
+    void setVolume(double volume);
+
 private:
     double position();
 
@@ -49,6 +60,9 @@ private:
     SquareVoice voice_;  // the output's thread's alone
     std::int64_t samplesTaken_ = 0;
     std::int64_t takenAtNs_ = 0;
+    bool held_ = false;
+    double volume_ = 1;      // wanted
+    double takenVolume_ = 1;  // at the end of the latest take
 };
 
 }  // namespace shootz

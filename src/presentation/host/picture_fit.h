@@ -44,6 +44,11 @@ struct FrameBorders {
 // centred in the usable part.
 PixelRect firstWindowPlace(PixelRect usable, FrameBorders borders);
 
+// The same for the size the player left the window at (settings.conf):
+// that size when it fits what the frame leaves, else the largest size of
+// its shape that does, but never below `smallest`.
+PixelRect rememberedWindowPlace(PixelRect usable, FrameBorders borders, PixelSize remembered, PixelSize smallest);
+
 // The palette in the display's 8-bit levels, opaque, a 32-bit pixel each:
 // as 0xAARRGGBB for the window, and as 0xAABBGGRR for the browser's canvas,
 // whose pixels are the bytes R, G, B, A in memory (little-endian).

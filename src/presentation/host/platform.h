@@ -27,6 +27,17 @@ public:
     // Seconds since midnight, with the fraction, at model time `modelNs`.
     virtual double secondsSinceMidnight(std::int64_t modelNs) = 0;
 
+    // The timer's one-second event was armed (true) or has gone off (false).
+    // The game times its start-up count with it, so a real-time host keeps a
+    // stall of its own out of that second while it runs.
+    virtual void timedSecondRunning(bool /*running*/) {}
+
+    // readLine began to wait for keys (true) or stopped waiting (false). It
+    // waits in steps of a millisecond; a real-time host may sleep through
+    // them until a key or its own next deadline (the model clock following
+    // the real clock there) instead of waking at each.
+    virtual void waitingForLine(bool /*waiting*/) {}
+
     // The game's flow reached a point worth looking at (a screen was entered,
     // a pass begins, readLine began to wait: the checkpoint operation). The
     // headless host checks its script's `until`; the browser's may hold there.

@@ -4,9 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "presentation/text.h"
-#include "presentation/timer.h"
-
 namespace shootz {
 
 namespace {
@@ -47,7 +44,7 @@ std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
 void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs) {
     if (real - modelNs <= CatchUpLagNs) return;
-    if (timerEventState() == TimerEventState::On) {
+    if (timedSecondRunning_) {
         // The start-up count measures the game's own pace: a stall of the
         // host while it runs must not eat into its second, so the real
         // clock is taken back instead and the second ends that much later.
@@ -72,7 +69,7 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
     std::int64_t endNs = untilNs;
-    if (host_ && waitingInReadLine())
+    if (host_ && waitingForLine_)
         endNs = std::max(untilNs, std::min(host_->nextServiceNs(real), real + LongestLineWaitNs));
     std::int64_t arrivedAt = -1;
     if (host_ && host_->service(real))
@@ -80,6 +77,16 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     else if (endNs > real)
         arrivedAt = sleepUntil(endNs, true);
     modelNs = std::max(modelNs, arrivedAt < 0 ? endNs : std::min(arrivedAt, endNs));
+}
+
+void RealtimePacer::holdBegins() {
+    if (heldSinceNs_ < 0) heldSinceNs_ = clock_.nowNs();
+}
+
+void RealtimePacer::holdEnds() {
+    if (heldSinceNs_ < 0) return;
+    startNs_ += clock_.nowNs() - heldSinceNs_;
+    heldSinceNs_ = -1;
 }
 
 std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible) {
@@ -98,6 +105,16 @@ std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible
 }
 
 RealtimePlatform::RealtimePlatform(Platform& inner, MonotonicClock& clock) : inner_(inner), pacer_(clock) {}
+
+void RealtimePlatform::timedSecondRunning(bool running) {
+    pacer_.setTimedSecondRunning(running);
+    inner_.timedSecondRunning(running);
+}
+
+void RealtimePlatform::waitingForLine(bool waiting) {
+    pacer_.setWaitingForLine(waiting);
+    inner_.waitingForLine(waiting);
+}
 
 void RealtimePlatform::clockAdvanced(std::int64_t& modelNs) {
     pacer_.afterWork(modelNs);

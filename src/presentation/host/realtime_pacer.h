@@ -72,6 +72,15 @@ public:
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
 
+    // The host was told that the timed second of the start-up count began
+    // (true) or ended (false): while it runs, a stall delays the second
+    // instead of shortening it.
+    void setTimedSecondRunning(bool running) { timedSecondRunning_ = running; }
+
+    // The host was told that the program waits for a typed line (true) or
+    // no longer does (false): see idle().
+    void setWaitingForLine(bool waiting) { waitingForLine_ = waiting; }
+
     // The real time since model time 0.
     std::int64_t realNs();
 
@@ -88,6 +97,13 @@ public:
     // next deadline or LongestLineWaitNs, and the model follows the real
     // clock there: the line's next look at the keys finds the same.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
+
+    // The player's pause: from holdBegins to holdEnds the program is held
+    // and the real time passing is none of its own. The model neither
+    // catches up on it nor sleeps for it: the pace goes on as if the held
+    // time had not been.
+    void holdBegins();
+    void holdEnds();
 
 private:
     // When the real clock is far ahead: moves the model forward (to at most
@@ -106,6 +122,9 @@ private:
     std::int64_t startNs_ = 0;
     bool looked_ = false;
     std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look
+    bool timedSecondRunning_ = false;
+    bool waitingForLine_ = false;
+    std::int64_t heldSinceNs_ = -1;  // on the monotonic clock; -1 when not held
 };
 
 // Another host, run on the real clock without a window: the headless
@@ -116,6 +135,8 @@ public:
 
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    void timedSecondRunning(bool running) override;
+    void waitingForLine(bool waiting) override;
     double secondsSinceMidnight(std::int64_t modelNs) override { return inner_.secondsSinceMidnight(modelNs); }
     void checkpoint() override { inner_.checkpoint(); }
     void shutdown() override { inner_.shutdown(); }

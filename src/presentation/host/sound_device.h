@@ -21,6 +21,13 @@ public:
     // Nanoseconds until the output's clock reaches `tick`, by the time it
     // keeps between two takes (0 when it is there). Also called locked.
     virtual std::int64_t nanosecondsUntilTick(std::int64_t tick) = 0;
+
+    // The host's own controls, from the program's thread (they lock the
+    // queue themselves): the player's pause holds the output's clock where
+    // it is, in silence, until released; the volume, 0 to 1, scales what
+    // the output plays.
+    virtual void hold(bool /*held*/) {}
+    virtual void setVolume(double /*volume*/) {}
 };
 
 }  // namespace shootz

@@ -62,6 +62,16 @@ void SdlAudio::close() {
     device_ = 0;
 }
 
+void SdlAudio::hold(bool held) {
+    auto lock = lockSoundQueue();
+    clock_.hold(held);
+}
+
+void SdlAudio::setVolume(double volume) {
+    auto lock = lockSoundQueue();
+    clock_.setVolume(volume);
+}
+
 bool SdlAudio::keepUp() {
     if (!runningDry_ || bufferSamples_ >= LargestAudioBufferSamples) return true;
     int larger = bufferSamples_ * 2;

@@ -30,6 +30,8 @@ public:
 
     std::int64_t soundTickNow() override { return clock_.tickNow(); }
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
+    void hold(bool held) override;
+    void setVolume(double volume) override;
 
     // On the program's thread, now and then: an output that keeps running
     // dry is opened again with buffers twice as large. The queue's time

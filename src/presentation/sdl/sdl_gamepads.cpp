@@ -46,16 +46,16 @@ bool SdlGamepads::take(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED: disconnect(event.cdevice.which); return false;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const Pad* pad = playing(event.cbutton.which);
+            int player = players_.playerOf(event.cbutton.which);
             std::optional<PadButton> button = padButtonOf(event.cbutton.button);
-            if (!pad || !button) return false;
+            if (player < 0 || !button) return false;
             bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            std::optional<PadButton> pressed = inputs_[pad->player].button(*button, down, clock_());
-            return pressed && type(pad->player, *pressed, false);
+            std::optional<PadButton> pressed = inputs_[player].button(*button, down, clock_());
+            return pressed && type(player, *pressed, false);
         }
         case SDL_CONTROLLERAXISMOTION: {
-            const Pad* pad = playing(event.caxis.which);
-            if (!pad) return false;
+            int player = players_.playerOf(event.caxis.which);
+            if (player < 0) return false;
             StickAxis axis;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 axis = StickAxis::Across;
@@ -63,8 +63,8 @@ bool SdlGamepads::take(const SDL_Event& event) {
                 axis = StickAxis::UpDown;
             else
                 return false;
-            std::optional<PadButton> pushed = inputs_[pad->player].stick(axis, event.caxis.value, clock_());
-            return pushed && type(pad->player, *pushed, false);
+            std::optional<PadButton> pushed = inputs_[player].stick(axis, event.caxis.value, clock_());
+            return pushed && type(player, *pushed, false);
         }
         default: return false;
     }
@@ -86,11 +86,7 @@ std::optional<std::int64_t> SdlGamepads::nextRepeatNs() const {
     return next;
 }
 
-SDL_JoystickID SdlGamepads::playerPad(int player) const {
-    for (const Pad& pad : pads_)
-        if (pad.player == player) return pad.id;
-    return -1;
-}
+SDL_JoystickID SdlGamepads::playerPad(int player) const { return players_.padOf(player); }
 
 void SdlGamepads::connect(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
@@ -98,33 +94,20 @@ void SdlGamepads::connect(int deviceIndex) {
     if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; })) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
-    pads_.push_back({controller, id, -1});
-    fillPlaces();
+    pads_.push_back({controller, id});
+    int player = players_.connect(id);
+    if (player >= 0) inputs_[player].releaseAll();
 }
 
 void SdlGamepads::disconnect(SDL_JoystickID id) {
     auto gone = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (gone == pads_.end()) return;
-    if (gone->player >= 0) inputs_[gone->player].releaseAll();
+    int player = players_.playerOf(id);
+    if (player >= 0) inputs_[player].releaseAll();
     SDL_GameControllerClose(gone->controller);
     pads_.erase(gone);
-    fillPlaces();
-}
-
-void SdlGamepads::fillPlaces() {
-    for (int player = 0; player < 2; ++player) {
-        if (playerPad(player) >= 0) continue;
-        auto waiting = std::find_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.player < 0; });
-        if (waiting == pads_.end()) return;
-        waiting->player = player;
-        inputs_[player].releaseAll();
-    }
-}
-
-const SdlGamepads::Pad* SdlGamepads::playing(SDL_JoystickID id) const {
-    for (const Pad& pad : pads_)
-        if (pad.id == id && pad.player >= 0) return &pad;
-    return nullptr;
+    int newcomer = players_.disconnect(id);
+    if (newcomer >= 0) inputs_[newcomer].releaseAll();
 }
 
 bool SdlGamepads::type(int player, PadButton button, bool repeat) {

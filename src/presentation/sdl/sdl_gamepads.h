@@ -1,12 +1,8 @@
 #pragma once
 // Game pads: SDL's game controllers. The first pad connected plays player 1,
-// the second player 2; their buttons become keystrokes in the type-ahead
-// buffer, as the game says (the keymap the entry point hands over).
-//
-// Pads may come and go while the game runs. A pad that arrives takes the
-// lowest free player's place; when a player's pad leaves, the other player
-// keeps theirs, and the place goes to the next pad connected (or to a third
-// pad already waiting, the earliest first).
+// the second player 2 (pad_players.h, also as they come and go); their
+// buttons become keystrokes in the type-ahead buffer, as the game says (the
+// keymap the entry point hands over).
 #include <SDL.h>
 
 #include <array>
@@ -17,6 +13,7 @@
 
 #include "presentation/host/pad_input.h"
 #include "presentation/host/pad_keymap.h"
+#include "presentation/host/pad_players.h"
 
 namespace shootz {
 
@@ -49,19 +46,17 @@ private:
     struct Pad {
         SDL_GameController* controller;
         SDL_JoystickID id;
-        int player;  // 0, 1, or -1 while both places are taken
     };
 
     void connect(int deviceIndex);
     void disconnect(SDL_JoystickID id);
-    void fillPlaces();
-    const Pad* playing(SDL_JoystickID id) const;
     bool type(int player, PadButton button, bool repeat);
 
     bool started_ = false;
     Clock clock_;
     PadKeymap keys_;
-    std::vector<Pad> pads_;  // in order of connection
+    std::vector<Pad> pads_;  // open, in order of connection
+    PadPlayers players_;
     std::array<PadInput, 2> inputs_;
 };
 

@@ -8,18 +8,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "presentation/keyboard.h"
+#include "presentation/host/player_pause.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/host/shown_picture.h"
+#include "presentation/host/window_settings.h"
+#include "presentation/host/xdg_paths.h"
 #include "presentation/screen.h"
 #include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
+#include "presentation/sdl/sdl_comforts.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_keys.h"
+#include "presentation/sdl/sdl_round_keys.h"
 #include "presentation/sdl/sdl_window.h"
 #include "presentation/sdl/x11_display.h"
 #include "presentation/host/sound_device.h"
@@ -57,12 +64,16 @@ double localSecondsSinceMidnight() {
 // drawn since.
 class SdlPlatform : public Platform, private PacedHost {
 public:
-    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys)
+    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys, RoundInFront roundInFront,
+                KeyBindings keys, SettingsKeeper settings)
         : window_(std::move(window)),
-          gamepads_(std::move(padKeys)),
+          gamepads_(keysUnlessHeld(std::move(padKeys))),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           pacer_(steadyClock(), this, SleepSlackNs),
-          shown_(GameWindow::FirstPicture) {
+          shown_(GameWindow::FirstPicture),
+          roundInFront_(std::move(roundInFront)),
+          roundKeys_(std::move(keys)),
+          comforts_(*window_, std::move(settings)) {
         SDL_StartTextInput();
     }
 
@@ -74,6 +85,8 @@ public:
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+    void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
+    void waitingForLine(bool waiting) override { pacer_.setWaitingForLine(waiting); }
     double secondsSinceMidnight(std::int64_t) override { return localSecondsSinceMidnight(); }
     // The audio output opens when the first sound wants it, not before the
     // first picture: finding out that a machine has no sound card can take a
@@ -82,14 +95,18 @@ public:
         if (!audioTried_) {
             audioTried_ = true;
             audio_ = SdlAudio::open();
+            comforts_.audioOpened(audio_.get());
         }
         return audio_.get();
     }
 
-    // endProgram: the sound has been stopped; the window goes.
+    // endProgram: the sound has been stopped; the window goes, its
+    // settings kept.
     void shutdown() override {
         audioTried_ = true;
+        comforts_.audioOpened(nullptr);
         audio_.reset();
+        if (window_) comforts_.windowCloses();
         window_.reset();
     }
 
@@ -97,6 +114,14 @@ public:
     void startClock() { pacer_.restart(); }
 
 private:
+    // The pads type nothing while the game is held, as the keyboard does.
+    PadKeymap keysUnlessHeld(PadKeymap keys) {
+        return [this, keys = std::move(keys)](int pad, PadButton button, bool repeat) {
+            if (comforts_.held() || !keys) return std::vector<std::string>{};
+            return keys(pad, button, repeat);
+        };
+    }
+
     bool service(std::int64_t realNs) override {
         if (!window_) return false;
         bool typed = false;
@@ -105,6 +130,8 @@ private:
             typed = takeEvents();
             nextEventsNs_ = realNs + EventIntervalNs;
         }
+        if (comforts_.held()) holdWhilePaused();
+        comforts_.look();
         if (realNs >= nextPictureNs_ && (redraw_ || shown_.drawnSince())) {
             // Drawn over with the same pixels (a sprite in place), the
             // picture is looked at again half a frame on.
@@ -113,7 +140,10 @@ private:
             nextPictureNs_ = realNs + (changed ? frameNs_ : frameNs_ / 2);
         }
         if (audio_ && realNs >= nextAudioCheckNs_) {
-            if (!audio_->keepUp()) audio_.reset();  // the queue keeps time on the model clock from now on
+            if (!audio_->keepUp()) {  // the queue keeps time on the model clock from now on
+                comforts_.audioOpened(nullptr);
+                audio_.reset();
+            }
             nextAudioCheckNs_ = realNs + AudioCheckNs;
         }
         return typed;
@@ -123,7 +153,8 @@ private:
         std::int64_t next = redraw_ || shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
         if (std::optional<std::int64_t> repeat = gamepads_.nextRepeatNs())
             next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
-        return next;
+        // The title's messages and the settings file.
+        return std::min(next, realNs + comforts_.msUntilDue() * std::int64_t{1'000'000});
     }
 
     // SDL waits in whole milliseconds: a slice ends a little late rather
@@ -146,32 +177,76 @@ private:
     bool takeEvents() {
         bool typed = false;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT: endProgram();
-                case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
-                    redraw_ = true;  // shown, resized, uncovered: at the next picture's time
-                    break;
-                case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
-                case SDL_KEYDOWN:
-                case SDL_TEXTINPUT: {
-                    KeyMeaning meaning = meaningOf(event);
-                    if (meaning.toggleFullscreen) window_->toggleFullscreen();
-                    for (const std::string& key : meaning.keystrokes) {
-                        typeKeystroke(key);
-                        typed = true;
-                    }
-                    break;
-                }
-                default:
-                    if (gamepads_.take(event)) typed = true;
-                    break;
-            }
-        }
+        while (SDL_PollEvent(&event))
+            if (handle(event)) typed = true;
         if (gamepads_.typeRepeats()) typed = true;
         return typed;
+    }
+
+    // One event, running or held. Returns true when a keystroke went into
+    // the type-ahead buffer.
+    bool handle(const SDL_Event& event) {
+        bool typed = false;
+        switch (event.type) {
+            case SDL_QUIT: endProgram();
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) comforts_.focusLost(roundInFront_ && roundInFront_());
+                comforts_.windowChanged();
+                redraw_ = true;  // shown, resized, uncovered: at the next picture's time
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+            case SDL_KEYDOWN:
+            case SDL_TEXTINPUT: {
+                KeyMeaning meaning = meaningOf(event);
+                if (roundInFront_ && roundInFront_()) roundKeys_.remap(event, meaning);
+                comforts_.windowKeys(meaning);
+                // Keys pressed while the game is held are dropped: a replay
+                // of the game plays on as if no pause had been.
+                if (comforts_.held()) break;
+                for (const std::string& key : meaning.keystrokes) {
+                    typeKeystroke(key);
+                    typed = true;
+                }
+                break;
+            }
+            default:
+                if (gamepads_.take(event)) typed = true;
+                break;
+        }
+        return typed;
+    }
+
+    // The player's pause: nothing of the game runs until the pause key
+    // again. The window goes on answering: its events, its own keys, the
+    // dimmed picture; the sound holds where it is, and the pacer leaves the
+    // time out, so the game goes on exactly where it was.
+    void holdWhilePaused() {
+        pacer_.holdBegins();
+        comforts_.holdSound(true);
+        bool picture = true;
+        while (comforts_.held()) {
+            if (picture || redraw_) {
+                comforts_.showPaused();
+                redraw_ = false;
+            }
+            picture = false;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, comforts_.msUntilDue())) {
+                do {
+                    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+                        event.type == SDL_RENDER_DEVICE_RESET)
+                        picture = true;
+                    handle(event);
+                } while (comforts_.held() && SDL_PollEvent(&event));
+            }
+            comforts_.look();
+        }
+        comforts_.holdSound(false);
+        pacer_.holdEnds();
+        redraw_ = true;  // the game's own picture, as it was
+        nextPictureNs_ = 0;
     }
 
     // After a window event the whole picture goes out again; otherwise the
@@ -197,6 +272,9 @@ private:
     bool redraw_ = false;
     ShownPicture shown_;             // what the window shows
     std::vector<bool> changedRows_;  // rows of the next picture that differ from it
+    RoundInFront roundInFront_;
+    RoundKeys roundKeys_;
+    WindowComforts comforts_;  // pause, volume, screenshots, title, settings
 };
 
 // Text from the environment, or SDL's words about it, fit for a one-line
@@ -253,21 +331,27 @@ std::string noWindowBecause() {
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys) {
+std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roundInFront) {
     std::string missing = noWindowBecause();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
         SDL_Quit();
         return nullptr;
     }
+    // The player's files: each bad line said on stderr, the game starts anyway.
+    KeyBindings keys = readPlayersKeys(std::cerr);
+    std::string config = gameConfigFolder(processEnvironment());
+    SettingsKeeper settings(config.empty() ? config : config + "/" + SettingsFileName, std::cerr);
+    RememberedWindow remembered{settings.settings().windowSize, settings.settings().fullscreen};
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::open(error);
+    std::unique_ptr<GameWindow> window = GameWindow::open(error, remembered);
     if (!window) {
         std::fprintf(stderr, "Spronglehopper Shootz: the window cannot be opened (%s)\n", error.c_str());
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys), std::move(roundInFront),
+                                              std::move(keys), std::move(settings));
     host->startClock();
     return host;
 }

@@ -39,6 +39,7 @@ bool WebAudio::running(std::int64_t modelTick) {
         samples_ = from;
         queueHandedOver_ = false;
         running_ = true;
+        shootz_page_audio_volume(volume_);
     }
     return true;
 }
@@ -51,9 +52,31 @@ void WebAudio::stop() {
 }
 
 std::int64_t WebAudio::samplesNow() {
+    if (held_) return samples_;
     std::int64_t frames = static_cast<std::int64_t>(shootz_page_audio_frames());
     samples_ = std::max(samples_, frames + leadFrames_ - frameOfSample0_);
     return samples_;
+}
+
+void WebAudio::hold(bool held) {
+    if (held == held_) return;
+    auto lock = lockSoundQueue();
+    if (held) samplesNow();
+    held_ = held;
+    if (!running_) return;
+    if (held) {
+        shootz_page_audio_sounds(nullptr, 0);  // fades out
+    } else {
+        // The time held is no time of the queue's: its clock goes on from
+        // where it stood, and the sounds go over again on that footing.
+        frameOfSample0_ = static_cast<std::int64_t>(shootz_page_audio_frames()) + leadFrames_ - samples_;
+        queueHandedOver_ = false;
+    }
+}
+
+void WebAudio::setVolume(double volume) {
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (running_) shootz_page_audio_volume(volume_);
 }
 
 // While the browser holds the output suspended, the queue runs on silently
@@ -73,7 +96,7 @@ std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
 }
 
 void WebAudio::handOverQueue() {
-    if (!running_) return;
+    if (!running_ || held_) return;
     auto lock = lockSoundQueue();
     if (queueHandedOver_ && soundQueueChanges() == handedOverAt_) return;
     // Each sound from the frame of its first sample to that of the next

@@ -37,6 +37,11 @@ public:
     // the lead of one of its runs (the page says how long).
     std::int64_t soundTickNow() override;
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
+    // The player's pause: while held the output fades to silence and its
+    // clock stands, taking nothing from the queue; released, it goes on from
+    // there. The player's volume, 0 to 1 of the voice's own.
+    void hold(bool held) override;
+    void setVolume(double volume) override;
 
     // After work, on the program's thread: the queue goes to the audio
     // thread again whenever it changed since.
@@ -52,6 +57,8 @@ private:
     std::int64_t frameOfSample0_ = 0;  // the audio thread's frame of the clock's sample 0
     std::int64_t leadFrames_ = 0;
     std::int64_t samples_ = 0;
+    bool held_ = false;
+    double volume_ = 1;
     bool queueHandedOver_ = false;
     std::uint64_t handedOverAt_ = 0;  // soundQueueChanges() then
 };

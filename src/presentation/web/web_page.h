@@ -30,6 +30,8 @@ int shootz_page_audio_lead();
 // each three numbers: the frame of its first sample, the frame after its
 // last, its frequency in Hz (0: silence).
 void shootz_page_audio_sounds(const double* spans, int count);
+// The player's volume, 0 to 1, reached across the next run of frames.
+void shootz_page_audio_volume(double volume);
 void shootz_page_stop_audio();
 
 // Hands the thread to the browser for `ms` milliseconds, or until
@@ -41,6 +43,16 @@ void shootz_page_wake();
 // then (once, however often it was asked meanwhile), and also when its room
 // changes size.
 void shootz_page_request_frame();
+
+// The page's title (as the window's: the game's name, and a short message).
+void shootz_page_show_title(const char* title);
+
+// The game pads with the browser's standard mapping, while the page has the
+// focus: for each (at most `most`) four numbers into `pads`: its index, the
+// inputs held as bits by PadButton (Up, Down, Left, Right, South, East,
+// Start), the left stick across and up-down from -32768 to 32767. Returns
+// how many.
+int shootz_page_gamepads(int* pads, int most);
 
 // Seconds since the local midnight, with the fraction.
 double shootz_page_seconds_since_midnight();

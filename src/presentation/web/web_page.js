@@ -2,7 +2,8 @@
 // Audio node and the time of day. The page that loads the game sets
 // Module.canvas, a canvas alone in an element of its own that gives the
 // room for the picture, and may set Module.onPicture, Module.onGameEnded,
-// Module.onGameFailed, Module.onSettingRefused and Module.toggleFullscreen.
+// Module.onGameFailed, Module.onSettingRefused, Module.onTitle and
+// Module.toggleFullscreen.
 mergeInto(LibraryManager.library, {
   // Measured when the room changes size, not each time it is asked: asking
   // the page for sizes makes it lay itself out.
@@ -157,7 +158,12 @@ mergeInto(LibraryManager.library, {
 
   shootz_page_audio_sounds: function (spans, count) {
     var audio = Module.shootzAudio;
-    if (audio && audio.node) audio.send({sounds: Array.from(HEAPF64.subarray(spans >> 3, (spans >> 3) + 3 * count))});
+    if (audio && audio.node) audio.send({sounds: count ? Array.from(HEAPF64.subarray(spans >> 3, (spans >> 3) + 3 * count)) : []});
+  },
+
+  shootz_page_audio_volume: function (volume) {
+    var audio = Module.shootzAudio;
+    if (audio && audio.node) audio.send({volume: volume});
   },
 
   shootz_page_stop_audio: function () {
@@ -206,6 +212,41 @@ mergeInto(LibraryManager.library, {
       };
     }
     frames.ask();
+  },
+
+  shootz_page_show_title: function (title) {
+    var text = UTF8ToString(title);
+    document.title = text;
+    if (Module.onTitle) Module.onTitle(text);
+  },
+
+  // The standard mapping's buttons: 12 to 15 the d-pad, 0 south, 1 east,
+  // 9 start; axes 0 and 1 the left stick.
+  shootz_page_gamepads: function (pads, most) {
+    if (!navigator.getGamepads || !document.hasFocus()) return 0;
+    var all = navigator.getGamepads();
+    var buttons = [12, 13, 14, 15, 0, 1, 9];
+    var count = 0;
+    for (var i = 0; i < all.length && count < most; ++i) {
+      var pad = all[i];
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      var held = 0;
+      for (var b = 0; b < buttons.length; ++b) {
+        var button = pad.buttons[buttons[b]];
+        if (button && button.pressed) held |= 1 << b;
+      }
+      var axis = function (n) {
+        var value = pad.axes.length > n ? pad.axes[n] : 0;
+        return Math.max(-32768, Math.min(32767, Math.round(value * 32767)));
+      };
+      var at = (pads >> 2) + count * 4;
+      HEAP32[at] = pad.index;
+      HEAP32[at + 1] = held;
+      HEAP32[at + 2] = axis(0);
+      HEAP32[at + 3] = axis(1);
+      ++count;
+    }
+    return count;
   },
 
   shootz_page_seconds_since_midnight: function () {

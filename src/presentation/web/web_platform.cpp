@@ -14,9 +14,13 @@
 #include "presentation/pacing.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
+#include "presentation/host/paused_picture.h"
 #include "presentation/host/picture_fit.h"
+#include "presentation/host/player_volume.h"
 #include "presentation/host/shown_picture.h"
+#include "presentation/host/window_title.h"
 #include "presentation/web/web_audio.h"
+#include "presentation/web/web_gamepads.h"
 #include "presentation/web/web_keys.h"
 #include "presentation/web/web_page.h"
 
@@ -29,13 +33,16 @@ namespace {
 constexpr std::int64_t SleepSlackNs = 8'000'000;
 // The page's frames come this often.
 constexpr std::int64_t FrameNs = 16'666'667;
-// A held game (waitFor) looks this often whether it may go on.
+// A held game (waitFor, the pause) looks this often whether it may go on.
 constexpr std::int64_t KeyCheckNs = 4'000'000;
 // The browser gets its thread back at least this often, even when the game
 // has no time to sleep: it draws, takes keys and runs its timers only then.
 constexpr std::int64_t LongestRunNs = 16'000'000;
 // Whether the audio output came up or was suspended is looked at this often.
 constexpr std::int64_t OutputCheckNs = 16'000'000;
+// The pads have no events: they are looked at this often while there are
+// any, and at every other look after the page (a sleep's end) otherwise.
+constexpr std::int64_t PadLookNs = 8'000'000;
 
 // performance.now(), and a sleep that hands the thread to the browser.
 class PageClock : public MonotonicClock {
@@ -54,24 +61,39 @@ public:
 // sleeps wait for their time or for a key.
 class PageHost : public WebPlatform, private PacedHost {
 public:
-    explicit PageHost(std::optional<double> fixedClock)
-        : fixedClock_(fixedClock), pacer_(clock_, this, SleepSlackNs), palette_(canvasPalette(DefaultPalette)) {
+    PageHost(std::optional<double> fixedClock, PadKeymap padKeys, RoundInFront roundInFront)
+        : fixedClock_(fixedClock),
+          pacer_(clock_, this, SleepSlackNs),
+          palette_(canvasPalette(DefaultPalette)),
+          pads_(std::move(padKeys)),
+          roundInFront_(std::move(roundInFront)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &PageHost::focusLost);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
         pacer_.restart();
     }
 
-    ~PageHost() override { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr); }
+    ~PageHost() override {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    }
 
     // The page's frame has come (shootz_page_request_frame).
     void showFrame() {
         frameRequested_ = false;
-        if (!ended_ && (outputChanged() || !shown_.isLatest())) present();
+        if (ended_) return;
+        if (pause_.held()) {
+            if (outputChanged()) showPaused();
+        } else if (outputChanged() || !shown_.isLatest()) {
+            present();
+        }
     }
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+    void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
+    void waitingForLine(bool waiting) override { pacer_.setWaitingForLine(waiting); }
 
     double secondsSinceMidnight(std::int64_t modelNs) override {
         if (fixedClock_) return std::fmod(*fixedClock_ + static_cast<double>(modelNs) / 1e9, 86400.0);
@@ -110,6 +132,10 @@ public:
         return audio_.running(soundTicksAt(modelNanoseconds())) ? &audio_ : nullptr;
     }
 
+    bool paused() const override { return pause_.held(); }
+    int volumePercent() const override { return volume_.percent; }
+    std::string title() const override { return shownTitle_; }
+
     void waitFor(const std::function<bool()>& done) override {
         while (!done()) {
             clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
@@ -129,20 +155,77 @@ private:
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
     }
 
+    static EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void* self) {
+        auto* host = static_cast<PageHost*>(self);
+        if (!host->ended_) {
+            host->pause_.focusLost(host->roundInFront_ && host->roundInFront_());
+            if (host->pause_.held()) shootz_page_wake();  // the game goes to its pause
+        }
+        return EM_FALSE;
+    }
+
     // On the browser's turn, between two steps of the game. Returns true
-    // when the key was the game's (the browser then does nothing with it).
+    // when the key was the game's or the page's own (the browser then does
+    // nothing with it).
     bool keyDown(const EmscriptenKeyboardEvent& event) {
         if (ended_) return false;
         audio_.requestStart();  // a key press is what lets a page make sound
         PageKeyMeaning meaning = meaningOfPageKey(
             {event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.repeat != 0});
         if (meaning.toggleFullscreen) shootz_page_toggle_fullscreen();
-        for (const std::string& key : meaning.keystrokes) {
-            typeKeystroke(key);
-            typed_ = true;
+        if (meaning.pause && pause_.press() == PlayerPause::Press::NotAllowed) title_.say(NoPauseOnline, clock_.nowNs());
+        if (meaning.volumeDown || meaning.volumeUp) {
+            if (meaning.volumeDown)
+                volume_.lower();
+            else
+                volume_.raise();
+            audio_.setVolume(volume_.level());
+            title_.say(volume_.shown(), clock_.nowNs());
         }
-        if (typed_) shootz_page_wake();
-        return meaning.toggleFullscreen || !meaning.keystrokes.empty();
+        showTitle();
+        bool own = meaning.toggleFullscreen || meaning.pause || meaning.volumeDown || meaning.volumeUp;
+        // Keys pressed while the game is held are dropped, as in the window.
+        if (!pause_.held()) {
+            for (const std::string& key : meaning.keystrokes) {
+                typeKeystroke(key);
+                typed_ = true;
+            }
+        }
+        if (typed_ || meaning.pause) shootz_page_wake();
+        return own || !meaning.keystrokes.empty();
+    }
+
+    void showTitle() {
+        std::string title = title_.at(clock_.nowNs());
+        if (title == shownTitle_) return;
+        shootz_page_show_title(title.c_str());
+        shownTitle_ = title;
+    }
+
+    // The player's pause: nothing of the game runs until the pause key
+    // again; the page goes on (its keys, the dimmed picture, the pads
+    // followed); the sound holds where it is and the pacer leaves the time
+    // out, so the game goes on exactly where it was.
+    void holdWhilePaused() {
+        pacer_.holdBegins();
+        audio_.hold(true);
+        showPaused();
+        while (pause_.held() && !ended_) {
+            clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
+            pads_.take(pagePads(), clock_.nowNs(), false);
+            if (outputChanged()) showPaused();
+            showTitle();
+        }
+        audio_.hold(false);
+        pacer_.holdEnds();
+        present();  // the game's own picture, as it was
+    }
+
+    void showPaused() {
+        shootz_page_output_size(&output_.width, &output_.height);
+        drawPausedPicture(screenPixels(), screenSize(), palette_, paused_);
+        show(paused_, screenSize(), 0, screenSize().height);
+        rgba_.clear();  // the canvas holds the paused picture: the next goes out whole
     }
 
     bool service(std::int64_t realNs) override {
@@ -150,6 +233,14 @@ private:
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
         }
+        if (!ended_ && realNs >= nextPadLookNs_) {
+            std::vector<PagePad> pads = pagePads();
+            if (pads_.take(pads, clock_.nowNs(), !pause_.held())) typed_ = true;
+            padsThere_ = !pads.empty();
+            nextPadLookNs_ = realNs + PadLookNs;
+        }
+        if (!ended_ && pause_.held()) holdWhilePaused();
+        showTitle();
         if (!ended_) {
             if (realNs >= nextOutputCheckNs_) {
                 audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up, or been suspended
@@ -171,8 +262,15 @@ private:
         return typed;
     }
 
-    // The pictures come on the page's frames, not on deadlines of the game's.
-    std::int64_t nextServiceNs(std::int64_t) override { return NoDeadline; }
+    // The pictures come on the page's frames, not on deadlines of the game's;
+    // the pads and the title's messages have deadlines.
+    std::int64_t nextServiceNs(std::int64_t realNs) override {
+        std::int64_t next = padsThere_ ? nextPadLookNs_ : NoDeadline;
+        std::int64_t nowNs = clock_.nowNs();
+        std::int64_t titleAt = title_.changesAtNs(nowNs);
+        if (titleAt != NoDeadline) next = std::min(next, realNs + (titleAt - nowNs));
+        return next;
+    }
 
     void waitUntil(MonotonicClock&, std::int64_t clockNs) override {
         double ms = static_cast<double>(clockNs - clock_.nowNs()) / 1e6;
@@ -197,15 +295,8 @@ private:
         if (changesOnly) shown_.findChangedRows(changedRows_);
         shown_.takeScreen();
         output_ = output;
-        PixelRect box = letterbox(output_);
         const std::vector<std::uint8_t>& pixels = shown_.pixels();
         PixelSize size = shown_.size();
-        bool havePicture = size.width > 0 && pixels.size() == static_cast<std::size_t>(size.width) * size.height;
-        if (!havePicture) {
-            rgba_.clear();
-            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-            return;
-        }
         int first = 0, end = size.height;
         if (changesOnly) {
             auto changed = [&](int row) { return changedRows_[static_cast<std::size_t>(row)]; };
@@ -216,8 +307,20 @@ private:
         rgba_.resize(pixels.size());
         const auto width = static_cast<std::size_t>(size.width);
         for (std::size_t i = first * width; i < end * width; ++i) rgba_[i] = palette_[pixels[i]];
+        show(rgba_, size, first, end);
+    }
+
+    // Canvas pixels (R, G, B, A bytes) at `size` into the box; the rows from
+    // `first` to `end` are new.
+    void show(const std::vector<std::uint32_t>& rgba, PixelSize size, int first, int end) {
+        PixelRect box = letterbox(output_);
+        bool havePicture = size.width > 0 && rgba.size() == static_cast<std::size_t>(size.width) * size.height;
+        if (!havePicture) {
+            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            return;
+        }
         PixelSize sharp = sharpSize(size, {box.width, box.height});
-        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), size.width, size.height,
+        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), size.width, size.height,
                                  sharp.width, sharp.height, box.x, box.y, box.width, box.height, first, end);
     }
 
@@ -229,20 +332,30 @@ private:
     bool typed_ = false;
     bool ended_ = false;
     bool frameRequested_ = false;
+    bool padsThere_ = false;
     std::int64_t nextOutputCheckNs_ = 0;
     std::int64_t nextCompareNs_ = 0;
+    std::int64_t nextPadLookNs_ = 0;
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
     std::vector<std::uint32_t> rgba_;  // the picture shown, in the canvas's colours
     std::vector<bool> changedRows_;
+    WebGamepads pads_;
+    RoundInFront roundInFront_;
+    PlayerPause pause_;
+    PlayerVolume volume_;
+    WindowTitle title_;
+    std::string shownTitle_ = WindowTitle::GameName;
+    std::vector<std::uint32_t> paused_;
 };
 
 PageHost* page = nullptr;  // the one the page's frames are for
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock) {
-    auto host = std::make_unique<PageHost>(fixedClock);
+std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock, PadKeymap padKeys,
+                                               RoundInFront roundInFront) {
+    auto host = std::make_unique<PageHost>(fixedClock, std::move(padKeys), std::move(roundInFront));
     page = host.get();
     return host;
 }

@@ -7,8 +7,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "presentation/host/pad_keymap.h"
 #include "presentation/host/platform.h"
+#include "presentation/host/player_pause.h"
 
 namespace shootz {
 
@@ -27,11 +30,19 @@ public:
     virtual bool soundRuns() const = 0;
     // The game has ended, or stopped on an error.
     virtual bool over() const = 0;
+    // The player's pause holds the game; the player's volume in percent;
+    // the page's title.
+    virtual bool paused() const = 0;
+    virtual int volumePercent() const = 0;
+    virtual std::string title() const = 0;
 };
 
-// The host on the page's canvas and keyboard. `fixedClock`: the time of day
-// at program start in seconds since midnight, running on with the program's
-// clock (as the headless runner's --clock); without it the local time.
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock);
+// The host on the page's canvas, keyboard and game pads. `fixedClock`: the
+// time of day at program start in seconds since midnight, running on with
+// the program's clock (as the headless runner's --clock); without it the
+// local time. The pads type what `padKeys` says; `roundInFront` says when
+// the page losing the focus pauses.
+std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock, PadKeymap padKeys,
+                                               RoundInFront roundInFront);
 
 }  // namespace shootz

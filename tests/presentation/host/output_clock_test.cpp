@@ -96,5 +96,50 @@ TEST_F(OutputClockTest, ASoundQueuedWhileTheTakesAreLateSoundsInTheNextTake) {
     EXPECT_TRUE(std::any_of(next.begin() + 15, next.end(), [](float s) { return std::abs(s) > 0.1f; }));
 }
 
+// The player's pause: the clock stands, the queue keeps what it holds, the
+// output fades to silence; released, the sound goes on from where it stood.
+TEST_F(OutputClockTest, HeldTheClockStandsInSilenceAndGoesOnFromThereWhenReleased) {
+    queueSound(SoundEntry{440, 20, true});  // ticks 1 to 20, samples 83 to 1648
+    take();
+    const std::int64_t heldAt = clock.tickNow();
+    clock.hold(true);
+    std::array<float, Buffer> fading = take();
+    EXPECT_GT(std::abs(fading[0]), 0.01f);  // no click: it fades
+    for (int i = 0; i < 100; ++i) {
+        realClock.now += 5 * Ms;
+        std::array<float, Buffer> held = take();
+        EXPECT_TRUE(std::all_of(held.begin(), held.end(), [](float s) { return s == 0; }));
+        EXPECT_EQ(clock.tickNow(), heldAt);
+    }
+    EXPECT_EQ(clock.takenTick(), heldAt);
+    EXPECT_TRUE(soundQueueBusy());  // the tone waits, its ticks unplayed
+    clock.hold(false);
+    realClock.now += 1 * Ms;
+    EXPECT_EQ(clock.tickNow(), heldAt + 1);  // a millisecond on, not half a second
+    std::array<float, Buffer> after = take();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](float s) { return std::abs(s) > 0.1f; }));
+    EXPECT_EQ(clock.takenTick(), 5);  // samples 240 to 479 taken, as if never held
+}
+
+TEST_F(OutputClockTest, TheVolumeScalesTheWaveAndMovesToANewOneAcrossATake) {
+    queueSound(SoundEntry{440, 60, true});
+    take();
+    auto peak = [](const std::array<float, Buffer>& samples, int from, int to) {
+        float most = 0;
+        for (int i = from; i < to; ++i) most = std::max(most, std::abs(samples[i]));
+        return most;
+    };
+    const float full = peak(take(), 0, Buffer);
+    clock.setVolume(0.5);
+    std::array<float, Buffer> moving = take();
+    EXPECT_LT(std::abs(moving[Buffer - 1]), full * 0.5f + 1e-4f);
+    EXPECT_GT(peak(moving, 0, 40), full * 0.8f);  // no step: from the old volume
+    EXPECT_NEAR(peak(take(), 0, Buffer), full * 0.5f, full * 0.01f);
+    clock.setVolume(0);
+    take();
+    std::array<float, Buffer> silent = take();
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; }));
+}
+
 }  // namespace
 }  // namespace shootz::testing

@@ -1,4 +1,4 @@
-#include "common/whole_file.h"
+#include "presentation/host/whole_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace shootz::tools {
+namespace shootz {
 
 namespace {
 
@@ -50,7 +50,7 @@ void writeWholeFile(const std::string& path, std::string_view contents) {
     int fd = -1;
     while (fd < 0) {
         temporary = temporaryName(path);
-        // 0666 less the umask, as any new file of the runner's.
+        // 0666 less the umask, as any new file.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) cannotWrite(path, errno);
     }
@@ -71,4 +71,4 @@ void writeWholeFile(const std::string& path, std::string_view contents) {
     }
 }
 
-}  // namespace shootz::tools
+}  // namespace shootz
