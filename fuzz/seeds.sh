@@ -2,13 +2,14 @@
 # Writes the seed inputs of the fuzz targets into OUT/<target>/, taken from
 # the game's own strings so that they follow the sources: the sprite and
 # scenery strings, the tunes, the runners' example scripts. The hand-made
-# seeds beside this script (corpus/<target>/) are used as well.
+# seeds beside this script (corpus/<target>/) are used as well; those of
+# the replays are games recorded by the window and the runner.
 #
 #   fuzz/seeds.sh OUT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
-mkdir -p "$out"/{turtle,music,read_line,script,player_files}
+mkdir -p "$out"/{turtle,music,read_line,script,player_files,replay}
 
 # Every string literal of the given files, one a line.
 literals() { grep -hv '#include' "$@" | grep -o '"[^"]*"' | sed 's/^"//; s/"$//'; }

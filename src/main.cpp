@@ -1,25 +1,38 @@
-// Spronglehopper Shootz: opens the window and runs the game.
+// Spronglehopper Shootz: opens the window and runs the game, recording it,
+// or plays a recorded game back.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "flow/driver.h"
 #include "flow/host_view.h"
 #include "flow/pad_keys.h"
 #include "presentation/errors.h"
-#include "presentation/sound_queue.h"
+#include "presentation/host/input_journal.h"
+#include "presentation/host/input_replay.h"
+#include "presentation/host/replay_file.h"
+#include "presentation/sdl/replay_keeper.h"
 #include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_platform.h"
+#include "presentation/sound_queue.h"
+#include "state/replay_checks.h"
 
 namespace {
 
-constexpr const char* Usage = "usage: spronglehopper [--help | --keys]\n";
+constexpr const char* Usage = "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help]\n";
 
 constexpr const char* Help =
     "Spronglehopper Shootz: two shooters bounce on trampolines and fire across the arena.\n"
     "\n"
-    "usage: spronglehopper [--help | --keys]\n"
+    "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help]\n"
     "\n"
     "            player 1   player 2\n"
     "  UP        w          up arrow\n"
@@ -41,32 +54,131 @@ constexpr const char* Help =
     "  F11 or Alt+Enter  fullscreen             F12  screenshot\n"
     "\n"
     "Your own keys for a round: ~/.config/spronglehopper/keys.conf, lines such as\n"
-    "\"Q = player1 up\" (see spronglehopper(6)); --keys prints the keys in use.\n";
+    "\"Q = player1 up\" (see spronglehopper(6)); --keys prints the keys in use.\n"
+    "\n"
+    "Every game is recorded in ~/.local/state/spronglehopper/replays/ (or under\n"
+    "$XDG_STATE_HOME), a file a run named by its date and time, the newest 50 kept;\n"
+    "--record FILE records it in FILE as well. --replay FILE plays a recorded game\n"
+    "back at its own pace, with its sound, the game's keys doing nothing:\n"
+    "  Tab (held)  4 times as fast, 16 with Shift, silently   Space  pause, go on\n"
+    "  Esc  end; the window's own keys as ever.\n";
 
-}  // namespace
+struct Options {
+    std::string record;
+    std::string replay;
+};
 
-int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::fputs(Help, stdout);
-        return 0;
+// The command line, or the exit status when there is nothing to play.
+std::optional<int> readOptions(int argc, char** argv, Options& options) {
+    enum : int { Keys = 0x100, Record, Replay };
+    const option longOptions[] = {
+        {"help", no_argument, nullptr, 'h'},
+        {"keys", no_argument, nullptr, Keys},
+        {"record", required_argument, nullptr, Record},
+        {"replay", required_argument, nullptr, Replay},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;
+    for (int o; (o = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
+        if (o == 'h' && argc == 2) {
+            std::fputs(Help, stdout);
+            return 0;
+        } else if (o == Keys && argc == 2) {
+            // What keys.conf makes of a round's keys; its bad lines on stderr.
+            std::fputs(shootz::readPlayersKeys(std::cerr).listing(shootz::sdlKeyNames()).c_str(), stdout);
+            return 0;
+        } else if (o == Record && optarg[0] != '\0') {
+            options.record = optarg;
+        } else if (o == Replay && optarg[0] != '\0') {
+            options.replay = optarg;
+        } else {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
     }
-    if (argc == 2 && std::strcmp(argv[1], "--keys") == 0) {
-        // What keys.conf makes of a round's keys; its bad lines on stderr.
-        std::fputs(shootz::readPlayersKeys(std::cerr).listing(shootz::sdlKeyNames()).c_str(), stdout);
-        return 0;
-    }
-    if (argc > 1) {
+    if (optind < argc || (!options.record.empty() && !options.replay.empty())) {
         std::fputs(Usage, stderr);
         return 2;
     }
-    auto host = shootz::createSdlPlatform(shootz::gamePadKeystrokes, shootz::roundInFront);
-    if (!host) return 1;
-    shootz::installPlatform(host.get());
-    shootz::keepSoundLog(false);
+    return std::nullopt;
+}
+
+int play(shootz::Platform& game) {
+    shootz::installPlatform(&game);
     try {
         shootz::runGame();
     } catch (const shootz::ProgramEnded& end) {
         return end.status;
+    }
+    return 1;
+}
+
+// The game played and recorded.
+int recorded(const Options& options) {
+    shootz::WindowOptions window;
+    window.padKeys = shootz::gamePadKeystrokes;
+    window.roundInFront = shootz::roundInFront;
+    auto host = shootz::createSdlPlatform(window);
+    if (!host) return 1;
+    const std::string folder = shootz::replayFolder();
+    std::vector<std::string> files;
+    if (!folder.empty()) files.push_back(shootz::newReplayPath(folder, std::time(nullptr)));
+    if (!options.record.empty()) files.push_back(options.record);
+    shootz::ReplayKeeper keeper(files, folder);
+    shootz::InputJournal journal(*host, shootz::replayChecks(), "window");
+    journal.onMilestone = [&] { keeper.keep(journal.text()); };
+    try {
+        return play(journal);
+    } catch (...) {
+        keeper.keep(journal.text());  // the game so far, with a stop where it stopped
+        throw;
+    }
+}
+
+// A recorded game played back.
+int replayed(const Options& options) {
+    shootz::Replay replay;
+    try {
+        replay = shootz::readReplayFile(options.replay);
+    } catch (const shootz::ReplayError& error) {
+        std::fprintf(stderr, "%s\n", shootz::replayErrorReport(options.replay, error).c_str());
+        return 2;
+    }
+    std::unique_ptr<shootz::InputReplay> player;
+    shootz::WindowOptions window;
+    window.padKeys = shootz::gamePadKeystrokes;
+    window.roundInFront = shootz::roundInFront;
+    window.replaying = true;
+    window.soundTime = [&] { return player ? player->soundTick() : 0; };
+    auto host = shootz::createSdlPlatform(window);
+    if (!host) return 1;
+    player = std::make_unique<shootz::InputReplay>(*host, shootz::replayChecks(), std::move(replay), options.replay);
+    try {
+        player->start();
+        return play(*player);
+    } catch (const shootz::ReplayOver&) {
+        // The recording stopped here: the window shows where, until closed.
+        shootz::installPlatform(host.get());
+        try {
+            host->holdPicture();
+        } catch (const shootz::ProgramEnded& end) {
+            return end.status;
+        }
+    } catch (const shootz::ReplayOutOfStep& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (std::optional<int> status = readOptions(argc, argv, options)) return *status;
+    shootz::keepSoundLog(false);
+    try {
+        return options.replay.empty() ? recorded(options) : replayed(options);
     } catch (const shootz::IllegalFunctionCall& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -15,8 +16,12 @@
 #include "play/main_loop.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "presentation/host/input_journal.h"
+#include "presentation/host/input_replay.h"
 #include "presentation/host/realtime_pacer.h"
+#include "presentation/host/whole_file.h"
 #include "state/game_state.h"
+#include "state/replay_checks.h"
 #include "state/state_digest.h"
 
 namespace shootz::tools {
@@ -33,7 +38,7 @@ struct UntilTimedOut {
 const char* const Conditions[] = {
     "readLine",       "ended",        "calibrateSpeed",     "showTitle",          "runMenu",
     "startRound",     "runMainLoopPass", "playerHit",       "playerTwoWinsMatch", "playerOneWinsMatch",
-    "winTournament",  "askPlayAgain", "showCredits",
+    "winTournament",  "askPlayAgain", "showCredits",        "replayOver",
 };
 
 // `until pass N MS` and `until menuPass N MS` count passes of the main loop
@@ -102,6 +107,10 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "pausedSnap") {
         expectArguments(line, 1);
         fileNameArgument(line, 0);
+    } else if (c == "video") {
+        expectArguments(line, 1);
+        const std::string& onOrOff = wordArgument(line, 0);
+        if (onOrOff != "on" && onOrOff != "off") throw ScriptError{line.number, "video is on or off"};
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -109,18 +118,26 @@ void checkLine(const ScriptLine& line) {
 
 }  // namespace
 
-void GameScript::load(const std::string& path, const std::string& outDir) {
+void GameScript::load(const std::string& path, const std::string& outDir, bool replaying) {
     scriptPath_ = path;
     outDir_ = outDir;
     lines_ = readScript(path);
     for (const ScriptLine& line : lines_) {
         try {
             checkLine(line);
+            const std::string& c = line.command;
+            if (replaying && (c == "key" || c == "type" || c == "every"))
+                throw ScriptError{line.number, "a replay types its own keys: no " + c + " beside --replay"};
         } catch (ScriptError& error) {
             error.text = line.text;
             throw;
         }
     }
+}
+
+void GameScript::none(const std::string& outDir) {
+    scripted_ = false;
+    outDir_ = outDir;
 }
 
 std::string GameScript::outPath(const std::string& name, const char* extension) const {
@@ -135,6 +152,7 @@ void GameScript::report(const ScriptError& error) const {
 bool GameScript::conditionHolds(const Until& until) const {
     const std::string& what = until.what;
     if (what == "ended") return ended_;
+    if (what == "replayOver") return replayOver_;
     if (what == "pass" || what == "menuPass") {
         // N passes begun and the last of them over: ended, cut short by a
         // hit, or left with a key.
@@ -201,6 +219,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
         std::fflush(stdout);
     } else if (c == "pause") {
         holdGame(millisecondsToNs(timeArgument(line, 0)));
+    } else if (c == "video") {
+        if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
 }
 
@@ -269,6 +289,8 @@ void GameScript::advance() {
 void GameScript::wakeHostAt(std::int64_t dueNs) {
     if (!ended_)
         for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    // --video: its next frame or sound tick is due as well.
+    if (video_) dueNs = std::min(dueNs, video_->dueNs());
     host_->wakeAt(dueNs);
 }
 
@@ -287,33 +309,72 @@ void GameScript::finishAfterEnd() {
     }
 }
 
-int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
+void GameScript::writeReplay(const std::string& path, const std::string& text, int& status) const {
+    try {
+        writeWholeFile(path, text);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+        if (status == 0) status = 2;
+    }
+}
+
+int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
-    installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
-    pacer_ = realtime ? &paced.pacer() : nullptr;
+    Platform& base = options.realtime ? static_cast<Platform&>(paced) : host;
+    pacer_ = options.realtime ? &paced.pacer() : nullptr;
+    // The recorder or the player around it (--record, --replay).
+    std::optional<InputJournal> journal;
+    std::optional<InputReplay> player;
+    if (!options.recordPath.empty()) journal.emplace(base, replayChecks(), "headless");
+    if (options.replay) player.emplace(base, replayChecks(), std::move(*options.replay), options.replayPath);
+    installPlatform(journal ? static_cast<Platform*>(&*journal) : player ? static_cast<Platform*>(&*player) : &base);
     resetGameState();
-    keepSoundLog(soundLogKept);
+    keepSoundLog(options.soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
     host_ = &host;
-    host.onTime = [this](std::int64_t) { advance(); };
-    host.onCheckpoint = [this] { checkpoint(); };
+    if (scripted_ || video_) {
+        host.onTime = [this](std::int64_t modelNs) {
+            if (video_) video_->at(modelNs);
+            // Without a script the video's own times alone are due.
+            if (scripted_)
+                advance();
+            else
+                wakeHostAt(std::numeric_limits<std::int64_t>::max());
+        };
+    }
+    if (scripted_) host.onCheckpoint = [this] { checkpoint(); };
 
     int status = 0;
     int endStatus = 0;
     enum class Outcome { Ended, Stopped, Failed } outcome = Outcome::Failed;
     try {
         try {
-            advance();
+            if (scripted_) advance();
+            if (player) player->start();
             runGame();
         } catch (const ProgramEnded& end) {
             ended_ = true;
+            replayOver_ = player.has_value();
             host.onTime = nullptr;
             host.onCheckpoint = nullptr;
             endStatus = end.status;
             finishAfterEnd();
             outcome = Outcome::Ended;
+        } catch (const ReplayOver&) {
+            // The program stops where the recording did: what is left of the
+            // script looks at it there.
+            replayOver_ = true;
+            host.onTime = nullptr;
+            host.onCheckpoint = nullptr;
+            finishAfterEnd();
+            outcome = Outcome::Stopped;
         }
+    } catch (const ReplayOutOfStep& error) {
+        std::fflush(stdout);
+        std::cerr << error.what() << "\n";
+        status = 2;
     } catch (const ScriptFinished&) {
         outcome = Outcome::Stopped;
     } catch (const UntilTimedOut& timeout) {
@@ -338,7 +399,8 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     host.onCheckpoint = nullptr;
     pacer_ = nullptr;
 
-    if (soundLogKept) {
+    if (journal) writeReplay(options.recordPath, journal->text(), status);
+    if (options.soundLogKept) {
         try {
             writeSoundCsv(outPath("sound", ".csv"));
         } catch (const std::exception& error) {

@@ -47,6 +47,10 @@ public:
     // thread again whenever it changed since.
     void handOverQueue();
 
+    // While a replay plays: where the game's sound time stands now; this
+    // output keeps close behind it, silent while `muted` (sound_device.h).
+    void follow(std::int64_t tick, bool muted) override;
+
 private:
     // Samples of the output's clock now, never back.
     std::int64_t samplesNow();
@@ -58,6 +62,7 @@ private:
     std::int64_t leadFrames_ = 0;
     std::int64_t samples_ = 0;
     bool held_ = false;
+    bool followMuted_ = false;  // a replay paused or run fast
     double volume_ = 1;
     bool queueHandedOver_ = false;
     std::uint64_t handedOverAt_ = 0;  // soundQueueChanges() then
