@@ -1,6 +1,14 @@
 # make run   installs what is missing, builds and starts the game in a window
-# make test  the same set-up, then builds and runs every test, once as it is
-#            and once under AddressSanitizer and UndefinedBehaviorSanitizer
+# make test  the same set-up, then builds and runs every test: the normal
+#            build's (with the browser test) and the sanitizer build's
+#            (AddressSanitizer and UndefinedBehaviorSanitizer, with the real
+#            window's tests); with 4 or more JOBS the sanitizer tree builds
+#            while the browser version builds and the first tests run (its
+#            output in build-sanitize/build.log, shown when it fails)
+# make measure  builds, then prints the figures of scripts/measure.sh: how
+#            quickly the window's game ends on a close, Esc or the last Enter,
+#            and the time and size of a video, medians of MEASURE_RUNS (5);
+#            not part of make test
 # make fuzz  builds the fuzz targets with clang and libFuzzer (their own
 #            packages, scripts/packages-fuzz.txt) and runs each for
 #            FUZZ_SECONDS (60); not part of make test
@@ -13,10 +21,14 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_SECONDS ?= 60
 WEB_PORT ?= 8000
+MEASURE_RUNS ?= 5
+# Whether the sanitizer tree builds beside the first tests: only where the
+# machine has the cores for both.
+OVERLAP ?= $(shell [ $(JOBS) -ge 4 ] && echo yes || echo no)
 # Emscripten's own scripts look for their node modules there.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize fuzz pictures soak web run-web clean
+.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize measure fuzz pictures soak web run-web clean
 
 setup:
 	@scripts/setup.sh
@@ -55,15 +67,43 @@ run-web: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
 
 # The browser test among them plays the web build (make web).
-test-main: build web
-	ctest --test-dir build --output-on-failure -j $(JOBS)
-
-test-sanitize: build-sanitize
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+CTEST_MAIN = ctest --test-dir build --output-on-failure -j $(JOBS)
+CTEST_SANITIZE = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/src/presentation/sdl/lsan_system_libraries.supp \
 	  ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
 
-test: test-main test-sanitize
+test-main: build web
+	$(CTEST_MAIN)
+
+test-sanitize: build-sanitize
+	$(CTEST_SANITIZE)
+
+# Both sets of tests run, whichever fails; the status says whether all passed.
+ifeq ($(OVERLAP),yes)
+test: build
+	@mkdir -p build-sanitize
+	@echo "make test: the sanitizer tree builds meanwhile, its output in build-sanitize/build.log"
+	@{ $(MAKE) --no-print-directory build-sanitize >build-sanitize/build.log 2>&1; echo $$? >build-sanitize/build.status; } & \
+	main=0; $(MAKE) --no-print-directory web && $(CTEST_MAIN) || main=1; \
+	wait; \
+	if [ "$$(cat build-sanitize/build.status)" != 0 ]; then \
+	  tail -n 40 build-sanitize/build.log; echo "make test: the sanitizer build failed (build-sanitize/build.log)"; exit 1; fi; \
+	echo "make test: the sanitizer tree is built; its tests:"; \
+	sanitize=0; $(CTEST_SANITIZE) || sanitize=1; \
+	[ $$main = 0 ] || echo "make test: the normal build's tests failed (above, before the sanitizer build's)"; \
+	[ $$sanitize = 0 ] || echo "make test: the sanitizer build's tests failed"; \
+	[ $$main = 0 ] && [ $$sanitize = 0 ]
+else
+test: build web build-sanitize
+	@main=0; $(CTEST_MAIN) || main=1; \
+	sanitize=0; $(CTEST_SANITIZE) || sanitize=1; \
+	[ $$main = 0 ] || echo "make test: the normal build's tests failed (above, before the sanitizer build's)"; \
+	[ $$sanitize = 0 ] || echo "make test: the sanitizer build's tests failed"; \
+	[ $$main = 0 ] && [ $$sanitize = 0 ]
+endif
+
+measure: build
+	scripts/measure.sh build $(MEASURE_RUNS)
 
 fuzz: build-fuzz
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)

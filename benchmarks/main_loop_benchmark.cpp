@@ -12,6 +12,7 @@
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ using namespace shootz;
 // answered with Enter. Nobody fires in a two-player match, so the round runs
 // on as long as the benchmark wants.
 void startRoundOnStage(GameMode mode, float stage) {
-    resetPresentation();
     resetGameState();
     setScreenMode(ScreenMode::MODE_320X200_256);
     seedRandom(1000);
@@ -55,6 +55,26 @@ void runMainLoopPassInAMatch(benchmark::State& state) {
     installPlatform(nullptr);
 }
 BENCHMARK(runMainLoopPassInAMatch)->Arg(5)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+
+// The same pass with the sprites copied from their kept pictures (range(0)
+// 1, as the game runs) or drawn by the pen every time (0). Both charge the
+// same model time.
+void runMainLoopPassSpritesCopiedOrDrawn(benchmark::State& state) {
+    HeadlessPlatform host;
+    installPlatform(&host);
+    setTurtleCopying(state.range(0) != 0);
+    startRoundOnStage(GameMode::Match, 5);
+    const std::int64_t modelAtStart = modelNanoseconds();
+    for (auto _ : state) {
+        Screen next = runMainLoopPass();
+        benchmark::DoNotOptimize(next);
+    }
+    state.counters["modelNsPerPass"] = benchmark::Counter(
+        static_cast<double>(modelNanoseconds() - modelAtStart) / static_cast<double>(state.iterations()));
+    setTurtleCopying(true);
+    installPlatform(nullptr);
+}
+BENCHMARK(runMainLoopPassSpritesCopiedOrDrawn)->ArgName("copied")->Arg(1)->Arg(0);
 
 // Against the first computer opponent, whose looks at the situation run on
 // every pass. Its shots can end the round: then a fresh one starts, off the

@@ -1,5 +1,5 @@
 // How long a turtle string takes to interpret and draw in real time: player
-// 1's sprite is drawn twice on every main-loop pass.
+// 1's sprite is drawn on every main-loop pass.
 #include <benchmark/benchmark.h>
 
 #include "play/sprites.h"
@@ -23,6 +23,25 @@ void drawShooterSpriteLeft(benchmark::State& state) {
     installPlatform(nullptr);
 }
 BENCHMARK(drawShooterSpriteLeft);
+
+// Player 1's sprite read once: copied from its kept picture (range(0) 1) or
+// drawn by the pen (0).
+void drawPreparedShooterSpriteLeft(benchmark::State& state) {
+    HeadlessPlatform host;
+    installPlatform(&host);
+    resetPresentation();
+    setScreenMode(ScreenMode::MODE_320X200_256);
+    setTurtleCopying(state.range(0) != 0);
+    TurtleSprite sprite(ShooterSpriteLeft);
+    for (auto _ : state) {
+        plotPoint(33, 80);
+        drawTurtle(sprite);
+    }
+    benchmark::DoNotOptimize(screenPixels().data());
+    setTurtleCopying(true);
+    installPlatform(nullptr);
+}
+BENCHMARK(drawPreparedShooterSpriteLeft)->ArgName("copied")->Arg(1)->Arg(0);
 
 // The same string read afresh each time, without the remembered form.
 void drawFreshString(benchmark::State& state) {

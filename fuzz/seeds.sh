@@ -2,13 +2,14 @@
 # Writes the seed inputs of the fuzz targets into OUT/<target>/, taken from
 # the game's own strings so that they follow the sources: the sprite and
 # scenery strings, the tunes, the runners' example scripts. The hand-made
-# seeds beside this script (corpus/<target>/) are used as well.
+# seeds beside this script (corpus/<target>/) are used as well; those of
+# the replays are games recorded by the window and the runner.
 #
 #   fuzz/seeds.sh OUT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
-mkdir -p "$out"/{turtle,music,read_line,script,net_message}
+mkdir -p "$out"/{turtle,music,read_line,script,player_files,replay,net_message}
 
 # Every string literal of the given files, one a line.
 literals() { grep -hv '#include' "$@" | grep -o '"[^"]*"' | sed 's/^"//; s/"$//'; }
@@ -59,4 +60,9 @@ printf '\006\007\000\000\000\002\011\000\000\000\001\000\057\150\131\000\000\000
 printf '\007\001\000\000\000\000\121\045\002\000\000\000\000\002\000\000\000\001\000\000\000\001\000\000\000\001\000\055\061\001\000\000\000\000\001\144' >"$out/net_message/mark"
 printf '\010\001\000\000\000\001\000\000\000\002\000\000\000\240\017\000\000\000\000\000\000\357\315\253\211\147\105\043\001' >"$out/net_message/digest"
 printf '\011\001\000\000\000\002\000\004\153\364\024\000\000\000' >"$out/net_message/bye"
+# The player's files as the README shows them, good lines and bad.
+printf '%s\n' "Q = player1 up" "A = Player1   Down" "Space = player1 fire   # the thumb" "= = t" \
+    "Nonsense = player1 up" "Q = player2 fire" "F9 = m" >"$out/player_files/keys"
+printf '%s\n' "window-size = 1280x960" "fullscreen = no" "volume = 100" "pause-on-focus-loss = yes" \
+    "volume = 140" "window-size 800x600" "colour = blue" >"$out/player_files/settings"
 exit 0

@@ -7,13 +7,16 @@
 //
 // Besides the sanitizers' checks: the same string in upper case without its
 // spaces and tabs must draw the same pixels and leave the same pen, as case
-// and blanks mean nothing in the notation.
+// and blanks mean nothing in the notation; and a string without references,
+// drawn as a sprite (copied from its kept picture where it can be), the same
+// as drawn by the pen, at the same charge.
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "fuzz_input.h"
+#include "presentation/pacing.h"
 
 namespace {
 
@@ -37,26 +40,32 @@ struct Outcome {
     int faults = 0;  // illegal function calls, the right answer to a bad string
     std::vector<std::uint8_t> pixels;
     ScreenState pen;
+    std::int64_t chargedNs = 0;
 
     bool operator==(const Outcome& o) const {
         const ScreenState& a = pen;
         const ScreenState& b = o.pen;
-        return faults == o.faults && pixels == o.pixels && a.cursorX == b.cursorX && a.cursorY == b.cursorY &&
+        return faults == o.faults && pixels == o.pixels && chargedNs == o.chargedNs && a.cursorX == b.cursorX &&
+               a.cursorY == b.cursorY &&
                a.cursorFractionX == b.cursorFractionX && a.cursorFractionY == b.cursorFractionY &&
                a.penColour == b.penColour && a.turtleScale == b.turtleScale && a.turtleAngleSet == b.turtleAngleSet &&
                a.turtleAngle == b.turtleAngle;
     }
 };
 
-Outcome draw(const Drawing& d, const std::string& commands) {
+Outcome draw(const Drawing& d, const std::string& commands, bool asSprite = false) {
     fuzz::freshHost();
     setScreenMode(d.mode);
     setColour(d.colour % currentGeometry().colours);
     plotPoint(d.x, d.y);
+    TurtleSprite sprite(commands);
     Outcome outcome;
     for (int time = 0; time < (d.twice ? 2 : 1); ++time) {
         try {
-            drawTurtle(commands, d.references);
+            if (asSprite)
+                drawTurtle(sprite);
+            else
+                drawTurtle(commands, d.references);
         } catch (const IllegalFunctionCall&) {
             ++outcome.faults;
         }
@@ -69,6 +78,7 @@ Outcome draw(const Drawing& d, const std::string& commands) {
     }
     outcome.pixels = screenPixels();
     outcome.pen = screenState();
+    outcome.chargedNs = modelNanoseconds();
     return outcome;
 }
 
@@ -99,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome written = draw(d, commands);
     const std::string plain = plainForm(commands);
     if (plain != commands) FUZZ_CHECK(written == draw(d, plain));
+    if (commands.find('=') == std::string::npos) FUZZ_CHECK(written == draw(d, commands, true));
     return 0;
 }

@@ -1,13 +1,10 @@
 #include "flow/calibration.h"
 
-#include "flow/menu.h"
-#include "flow/tournament_win.h"
 #include "play/records.h"
 #include "presentation/presentation.h"
+#include "state/game_state.h"
 
 namespace shootz {
-
-float calibrationCount = 0;
 
 namespace {
 
@@ -20,10 +17,7 @@ void endCalibration() {
 }  // namespace
 
 Screen calibrateSpeed() {
-    resetGameState();
-    menu = MenuState{};
-    tournamentWin = TournamentWinState{};
-    calibrationCount = 0;
+    resetGameRecords();
     setScreenMode(ScreenMode::MODE_320X200_256);
     startSecondTimer(1, endCalibration);
     setColour(2);

@@ -2,6 +2,7 @@
 
 #include "flow/calibration.h"
 #include "flow/credits.h"
+#include "flow/flow_state.h"
 #include "flow/match_end.h"
 #include "flow/menu.h"
 #include "flow/play_again.h"
@@ -10,13 +11,11 @@
 #include "flow/tournament_win.h"
 #include "play/hit.h"
 #include "play/main_loop.h"
-#include "presentation/host/platform.h"
+#include "presentation/system.h"
 
 namespace shootz {
 
 namespace {
-
-ScreenId running = ScreenId::CalibrateSpeed;
 
 Screen runScreen(const Screen& screen) {
     switch (screen.id) {
@@ -54,16 +53,16 @@ const char* screenName(ScreenId id) {
     return "unknown";
 }
 
-ScreenId currentScreen() { return running; }
+ScreenId currentScreen() { return flow.screen.id; }
 
 void runGame() {
     Screen next{ScreenId::CalibrateSpeed};
     for (;;) {
         // Every screen entered is a checkpoint, and so is every main-loop
         // pass: between two passes the test runner may look and type.
-        running = next.id;
-        platform().checkpoint();
-        next = runScreen(next);
+        flow.screen = next;
+        checkpoint();
+        next = runScreen(flow.screen);
     }
 }
 

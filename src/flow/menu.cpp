@@ -1,13 +1,11 @@
 #include "flow/menu.h"
 
+#include "flow/flow_state.h"
 #include "play/counters.h"
 #include "play/records.h"
-#include "presentation/host/platform.h"
 #include "presentation/presentation.h"
 
 namespace shootz {
-
-MenuState menu;
 
 namespace {
 
@@ -15,14 +13,12 @@ constexpr int MarkerColumn = 12;
 constexpr std::int16_t FewestRounds = 1;
 constexpr std::int16_t MostRounds = 99;
 
-bool passUnderWay = false;
-
 // Between two passes the test runner may look and type; then the pass is counted.
 void passBegins() {
-    passUnderWay = false;
-    platform().checkpoint();
+    flow.menuPassUnderWay = false;
+    checkpoint();
     ++playCounters.menuPasses;
-    passUnderWay = true;
+    flow.menuPassUnderWay = true;
 }
 
 void printAt(int row, int column, const char* text) {
@@ -61,7 +57,7 @@ void setUpMatch() {
 
 }  // namespace
 
-bool menuPassRunning() { return passUnderWay; }
+bool menuPassRunning() { return flow.menuPassUnderWay; }
 
 Screen runMenu() {
     menu.menuCursorRow = TournamentRow;
@@ -97,7 +93,7 @@ Screen runMenu() {
             settings.roundsToWin += 1;
         } else if (menu.menuKey == "p") {
             setUpMatch();
-            passUnderWay = false;
+            flow.menuPassUnderWay = false;
             return {ScreenId::StartRound};
         }
         if (menu.menuMoveRequest >= 1) {

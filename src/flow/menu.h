@@ -20,7 +20,8 @@ struct MenuState {
     std::string menuKey;        // the key of the current pass
 };
 
-extern MenuState menu;
+// Part of the one game state (state/game_state.h).
+extern MenuState& menu;
 
 inline constexpr float TournamentRow = 10;
 inline constexpr float MatchRow = 12;

@@ -40,8 +40,8 @@ void resetRoundFields() {
     two.fireRequest = 0;
     one.verticalRequest = 0;
     one.fireRequest = 0;
-    round.driftX = 150;
-    round.driftY = 65;
+    scenery.driftX = 150;
+    scenery.driftY = 65;
 }
 
 void labelActionSquares() {

@@ -3,12 +3,9 @@
 #include "play/random_draws.h"
 #include "play/records.h"
 #include "play/sprites.h"
-#include "presentation/pacing.h"
 #include "presentation/presentation.h"
 
 namespace shootz {
-
-TournamentWinState tournamentWin;
 
 namespace {
 
@@ -46,7 +43,7 @@ void spinningFan() {
     tournamentWin.spinDelay = 0;
     do {
         tournamentWin.spinDelay += 1;
-        chargeDelayPass();
+        delayPass();
         if (tournamentWin.spinDelay > DelayPassesPerPicture) {
             tournamentWin.spinDelay = 0;
             drawSpinSprite(SpinX, SpinY, tournamentWin.spinStep);

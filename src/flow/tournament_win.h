@@ -15,7 +15,8 @@ struct TournamentWinState {
     float spinDelay = 0;  // passes of the delay loop since the last picture
 };
 
-extern TournamentWinState tournamentWin;
+// Part of the one game state (state/game_state.h).
+extern TournamentWinState& tournamentWin;
 
 inline constexpr const char* TournamentTune = "mn t140 o1l64cdefgabo2cdefgabo3cdefgabo4l5cl20cco3l8bagbl5a";
 inline constexpr const char* FanfareTune = "MLT200 o1l64cdefgabo2cdefgabo3cdefgabo4l5cl20cco3l8bagbl5a";

@@ -8,8 +8,8 @@ namespace shootz {
 
 namespace {
 
-constexpr float DodgeWait = 20;  // movement steps before a dodge rule may roll again
-constexpr float FireWait = 10;   // movement steps before an aimed rule E to H may roll again
+constexpr float DodgeWait = 20;  // movement steps before a dodge may roll again
+constexpr float FireWait = 10;   // movement steps before a rolled aimed bullet may roll again
 constexpr float NearTopHeight = 24;
 
 Shooter& human() { return round.shooters[PlayerOne]; }
@@ -21,14 +21,14 @@ bool computerHasActions() { return computer().actions > 0; }
 // low < value < high, both strict.
 bool between(float low, float value, float high) { return low < value && value < high; }
 
-// Rules A and B: a shot of player 1 close in front; with a chance of 1 in
-// rank, speed up in the direction of travel. The wait is set either way.
+// A shot of player 1 close in front: with a chance of 1 in rank, speed up
+// in the direction of travel. The wait is set either way.
 void dodgeShot(const Shot& shot, float& wait) {
     if (!(inTournament() && computerHasActions() && wait < 0)) return;
     const Shooter& c = computer();
     if (!between(c.height - 9, shot.y, c.height + 10) || !between(265, shot.x, 291)) return;
-    round.dodgeRoll = roll(match.opponentRank);
-    if (round.dodgeRoll == 1) {
+    opponent.dodgeRoll = roll(match.opponentRank);
+    if (opponent.dodgeRoll == 1) {
         if (c.direction == Direction::Up)
             fireDown(PlayerTwo);
         else if (c.direction == Direction::Down)
@@ -37,39 +37,41 @@ void dodgeShot(const Shot& shot, float& wait) {
     wait = DodgeWait;
 }
 
-// Rules C and D: player 1 at speed 2, about 120 pixels above or below, where
-// a bullet fired now meets it; no roll and no wait.
+// Player 1 at speed 2, about 120 pixels above or below, where a bullet
+// fired now meets it: no roll and no wait.
 void fireAimedAtSpeedTwo(float low, float high) {
     if (!(inTournament() && computerHasActions() && human().speed == 2)) return;
     if (between(human().height + low, computer().height, human().height + high)) fireBullet(PlayerTwo);
 }
 
-// Rules E to H: with a chance of 1 in rank; the wait is set either way.
+// The aimed bullets at speeds 3 and 1: with a chance of 1 in rank; the wait
+// is set either way.
 void rollAimedBullet() {
-    round.fireRoll = roll(match.opponentRank);
-    if (round.fireRoll == 1) fireBullet(PlayerTwo);
-    round.fireWait = FireWait;
+    opponent.fireRoll = roll(match.opponentRank);
+    if (opponent.fireRoll == 1) fireBullet(PlayerTwo);
+    opponent.fireWait = FireWait;
 }
 
-// Rules E and F: player 1 at speed 3; they may roll once the wait is down to 0.
+// Player 1 at speed 3: may roll once the wait is down to 0.
 void fireAimedAtSpeedThree(float low, float high) {
-    if (!(inTournament() && computerHasActions() && round.fireWait <= 0 && human().speed == 3)) return;
+    if (!(inTournament() && computerHasActions() && opponent.fireWait <= 0 && human().speed == 3)) return;
     if (between(human().height + low, computer().height, human().height + high)) rollAimedBullet();
 }
 
-// Rules G and H: player 1 at speed 1 travelling the given way; one step later than E and F.
+// Player 1 at speed 1 travelling the given way: one step later than at speed 3.
 void fireAimedAtSpeedOne(Direction travelling, float low, float high) {
-    if (!(inTournament() && computerHasActions() && round.fireWait < 0)) return;
+    if (!(inTournament() && computerHasActions() && opponent.fireWait < 0)) return;
     if (human().direction != travelling || human().speed != 1) return;
     if (between(human().height + low, computer().height, human().height + high)) rollAimedBullet();
 }
 
-// The four checks of S1 and S4: by the roll of 2, one up or down shot that
-// changes the speed by one, only with both actions left.
+// The four checks of the restless change and of the reply to a bullet: by
+// the roll of 2, one up or down shot that changes the speed by one, only
+// with both actions left.
 void changeSpeedByChoice() {
     const Shooter& c = computer();
     const bool up = c.direction == Direction::Up, down = c.direction == Direction::Down;
-    const float choice = round.moveChoice;
+    const float choice = opponent.moveChoice;
     if (choice == 1 && up && c.speed > 1 && c.actions > 1)
         fireUp(PlayerTwo);  // slows down
     else if (choice == 2 && up && c.speed < 3 && c.actions > 1)
@@ -80,24 +82,24 @@ void changeSpeedByChoice() {
         fireDown(PlayerTwo);  // slows down
 }
 
-// S1: now and then a restless speed change; the lower the rank, the rarer.
+// Now and then a restless speed change; the lower the rank, the rarer.
 void restlessSpeedChange() {
-    round.idleMoveOdds = 100 * match.opponentRank;
-    round.idleMoveRoll = roll(600 - round.idleMoveOdds);
-    if (!inTournament() || round.idleMoveRoll != 1) return;
-    round.moveChoice = roll(2);
+    opponent.idleMoveOdds = 100 * match.opponentRank;
+    opponent.idleMoveRoll = roll(600 - opponent.idleMoveOdds);
+    if (!inTournament() || opponent.idleMoveRoll != 1) return;
+    opponent.moveChoice = roll(2);
     changeSpeedByChoice();
 }
 
-// S2: an unaimed bullet while player 1 travels at speed 2.
+// An unaimed bullet while player 1 travels at speed 2.
 void unaimedBullet() {
     if (computer().actions > 0)
-        round.idleFireRoll = roll(12 * match.opponentRank + 75 - 25 * computer().actions);
-    if (computer().actions > 0 && human().speed == 2 && inTournament() && round.idleFireRoll == 1)
+        opponent.idleFireRoll = roll(12 * match.opponentRank + 75 - 25 * computer().actions);
+    if (computer().actions > 0 && human().speed == 2 && inTournament() && opponent.idleFireRoll == 1)
         fireBullet(PlayerTwo);
 }
 
-// S3: near the top, spend a left-over action to get back to speed 2.
+// Near the top, spend a left-over action to get back to speed 2.
 void correctSpeedNearTop() {
     const Shooter& c = computer();
     if (!(inTournament() && c.height < NearTopHeight && c.actions > 0)) return;
@@ -112,21 +114,21 @@ void correctSpeedNearTop() {
         fireDown(PlayerTwo);
 }
 
-// S4: player 1 has just fired a bullet; now and then change speed in reply.
+// Player 1 has just fired a bullet: now and then change speed in reply.
 void reactToPlayerOneBullet() {
-    if (!inTournament() || round.p1ShotAlert != PlayerOneShotAlert) return;
-    round.p1ShotAlert = 0;
-    round.reactRoll = roll(match.opponentRank * 5);
-    if (round.reactRoll != 1) return;
-    round.moveChoice = roll(2);
+    if (!inTournament() || opponent.p1ShotAlert != PlayerOneShotAlert) return;
+    opponent.p1ShotAlert = 0;
+    opponent.reactRoll = roll(match.opponentRank * 5);
+    if (opponent.reactRoll != 1) return;
+    opponent.moveChoice = roll(2);
     changeSpeedByChoice();
 }
 
 }  // namespace
 
 void computerPassDecisions() {
-    dodgeShot(human().shots[0], round.dodgeWaitShot1);
-    dodgeShot(human().shots[1], round.dodgeWaitShot2);
+    dodgeShot(human().shots[0], opponent.dodgeWaitShot1);
+    dodgeShot(human().shots[1], opponent.dodgeWaitShot2);
     fireAimedAtSpeedTwo(120, 125);
     fireAimedAtSpeedTwo(-125, -120);
     fireAimedAtSpeedThree(78, 85);

@@ -9,14 +9,14 @@
 namespace shootz {
 
 // On every main-loop pass, after the shots are drawn and retired and before
-// the key is read: dodging player 1's shots (A, B) and aimed bullets (C to H).
+// the key is read: dodging player 1's shots and bullets aimed at player 1.
 // Acts only in a tournament.
 void computerPassDecisions();
 
-// In every movement step, after the hit tests: restless speed changes (S1),
-// unaimed bullets (S2), the speed correction near the top (S3) and the
-// reaction to player 1's bullet (S4). The rolls of S1 and S2 are drawn in a
-// two-player match too, where nothing else happens.
+// In every movement step, after the hit tests: restless speed changes,
+// unaimed bullets, the speed correction near the top and the reaction to
+// player 1's bullet. The rolls of the first two are drawn in a two-player
+// match too, where nothing else happens.
 void computerStepDecisions();
 
 }  // namespace shootz

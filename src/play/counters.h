@@ -10,6 +10,7 @@ struct PlayCounters {
     std::int64_t menuPasses = 0;
 };
 
-extern PlayCounters playCounters;
+// Part of the one game state (state/game_state.h).
+extern PlayCounters& playCounters;
 
 }  // namespace shootz

@@ -52,7 +52,7 @@ void fireBullet(int player) {
         slot->y = s.height;
         slot->x = static_cast<float>(ShotStartX[player]);
     }
-    if (player == PlayerOne) round.p1ShotAlert = PlayerOneShotAlert;
+    if (player == PlayerOne) opponent.p1ShotAlert = PlayerOneShotAlert;
 }
 
 }  // namespace shootz

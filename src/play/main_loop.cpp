@@ -1,5 +1,6 @@
 #include "play/main_loop.h"
 
+#include "flow/flow_state.h"
 #include "opponent/computer_opponent.h"
 #include "play/counters.h"
 #include "play/firing.h"
@@ -11,8 +12,6 @@
 namespace shootz {
 
 namespace {
-
-bool passRunning = false;
 
 void drawArenaPieces() {
     drawTrampolinesAndHouses();
@@ -113,13 +112,13 @@ void serveRequests() {
 
 }  // namespace
 
-bool mainLoopPassRunning() { return passRunning; }
+bool mainLoopPassRunning() { return flow.mainLoopPassUnderWay; }
 
 Screen runMainLoopPass() {
     ++playCounters.mainLoopPasses;
-    passRunning = true;
+    flow.mainLoopPassUnderWay = true;
     struct PassEnds {
-        ~PassEnds() { passRunning = false; }
+        ~PassEnds() { flow.mainLoopPassUnderWay = false; }
     } passEnds;
 
     drawArenaPieces();

@@ -89,9 +89,9 @@ int findHit() {
 int runMovementStep() {
     ++playCounters.movementSteps;
     round.passCounter = 0;
-    round.dodgeWaitShot1 -= 1;
-    round.dodgeWaitShot2 -= 1;
-    round.fireWait -= 1;
+    opponent.dodgeWaitShot1 -= 1;
+    opponent.dodgeWaitShot2 -= 1;
+    opponent.fireWait -= 1;
     moveShooter(round.shooters[PlayerTwo]);
     moveShooter(round.shooters[PlayerOne]);
     moveShots(PlayerTwo);

@@ -1,7 +1,9 @@
 #pragma once
 // The game's data: one instance of each record for the whole run, read and
 // written directly by the screens and the round play. Numbers are
-// single-precision reals unless noted; everything starts at zero.
+// single-precision reals unless noted; everything starts at zero. Flags such
+// as soundMuted hold only 0 and 1 but stay numbers, as the game does
+// arithmetic and comparisons on them like on any other number.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -14,7 +16,7 @@ enum class GameMode { Unset, Tournament, Match };
 
 struct GameSettings {
     float frameDivisor = 0;     // main-loop passes per movement step
-    float soundMuted = 0;       // 1: every tune and tone is skipped
+    float soundMuted = 0;       // 0, or 1: every tune and tone is skipped; a number, as the game tests and sets it
     GameMode gameMode = GameMode::Unset;
     std::int16_t roundsToWin = 0;
     float matchBackground = 0;  // stage scenery of a two-player match, 1..5
@@ -51,7 +53,16 @@ struct RoundState {
     std::string lastKey;
     float backgroundOffRequest = 0;
 
-    // The computer opponent's waits and rolls; they run on across rounds.
+    // The burst of specks after a hit (and the tournament win's rays).
+    float burstX = 0;
+    float burstY = 0;
+    float burstColour = 0;
+    float burstRoll = 0;
+    std::int16_t effectStep = 0;
+};
+
+// The computer opponent's waits and rolls; they run on across rounds.
+struct OpponentState {
     float dodgeWaitShot1 = 0;
     float dodgeWaitShot2 = 0;
     float fireWait = 0;
@@ -63,8 +74,10 @@ struct RoundState {
     float moveChoice = 0;
     float idleFireRoll = 0;
     float reactRoll = 0;
+};
 
-    // The animated stage scenery.
+// The animated stage scenery.
+struct SceneryState {
     float driftX = 0;
     float driftY = 0;
     float scatterX1 = 0;
@@ -76,21 +89,14 @@ struct RoundState {
     float sunRadius = 0;
     float driftRoll = 0;
     float sparkColour = 0;
-
-    // The burst of specks after a hit.
-    float burstX = 0;
-    float burstY = 0;
-    float burstColour = 0;
-    float burstRoll = 0;
-    std::int16_t effectStep = 0;
 };
 
-extern GameSettings settings;
-extern MatchState match;
-extern RoundState round;
-
-// Every record back to its start: all zero, every text empty.
-void resetGameState();
+// The records of play, parts of the one game state (state/game_state.h).
+extern GameSettings& settings;
+extern MatchState& match;
+extern RoundState& round;
+extern OpponentState& opponent;
+extern SceneryState& scenery;
 
 // Players by index into RoundState::shooters.
 inline constexpr int PlayerOne = 0;

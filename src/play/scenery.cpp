@@ -31,19 +31,19 @@ void drawWavesStage() {
     drawLine(150, 99, 200, 103, 1);
     drawLine(200, 103, 260, 98, 1);
     drawLine(260, 98, 314, 104, 1);
-    round.scatterX1 = randomWhole(308, 6);
-    round.scatterY1 = randomWhole(67, 95);
-    round.scatterX2 = randomWhole(308, 6);
-    round.scatterY2 = randomWhole(62, 100);
-    round.scatterRoll = randomWhole(15, 1);
-    if (round.scatterRoll == 1) round.waveColour = 1;
-    drawLine(round.scatterX1, round.scatterY1, round.scatterX2, round.scatterY2, round.waveColour);
-    round.waveColour = 0;
+    scenery.scatterX1 = randomWhole(308, 6);
+    scenery.scatterY1 = randomWhole(67, 95);
+    scenery.scatterX2 = randomWhole(308, 6);
+    scenery.scatterY2 = randomWhole(62, 100);
+    scenery.scatterRoll = randomWhole(15, 1);
+    if (scenery.scatterRoll == 1) scenery.waveColour = 1;
+    drawLine(scenery.scatterX1, scenery.scatterY1, scenery.scatterX2, scenery.scatterY2, scenery.waveColour);
+    scenery.waveColour = 0;
     floorLine(1);
 }
 
 void drawDriftingFigure(int colour) {
-    const float x = round.driftX, y = round.driftY;
+    const float x = scenery.driftX, y = scenery.driftY;
     drawLine(x, y, x + 1, y + 1, colour);
     drawLine(x + 1, y + 1, x + 2, y, colour);
 }
@@ -51,15 +51,15 @@ void drawDriftingFigure(int colour) {
 void drawRidgeStage() {
     drawSprite(RidgeLine, 6, 80);
     floorLine(7);
-    round.sunRadius -= 1;
-    if (round.sunRadius < 1) round.sunRadius = LargestSunRadius;
-    drawCircle(100, 20, round.sunRadius, 4);
+    scenery.sunRadius -= 1;
+    if (scenery.sunRadius < 1) scenery.sunRadius = LargestSunRadius;
+    drawCircle(100, 20, scenery.sunRadius, 4);
     drawDriftingFigure(0);
-    round.driftRoll = randomWhole(6, 1);
-    if (round.driftRoll == 1) round.driftX += 1;
-    if (round.driftRoll == 2) round.driftX -= 1;
-    if (round.driftRoll == 3) round.driftY += 1;
-    if (round.driftRoll == 4) round.driftY -= 1;
+    scenery.driftRoll = randomWhole(6, 1);
+    if (scenery.driftRoll == 1) scenery.driftX += 1;
+    if (scenery.driftRoll == 2) scenery.driftX -= 1;
+    if (scenery.driftRoll == 3) scenery.driftY += 1;
+    if (scenery.driftRoll == 4) scenery.driftY -= 1;
     drawDriftingFigure(6);
 }
 
@@ -70,12 +70,12 @@ void drawTreeStage() {
     drawLine(160, 60, 180, 55, 6);
     drawLine(153, 66, 130, 50, 6);
     drawLine(138, 90, 110, 80, 6);
-    round.scatterX1 = randomWhole(90, 100);
-    round.scatterY1 = randomWhole(110, 50);
-    round.scatterRoll = randomWhole(10, 0);
-    if (round.scatterRoll == 1) round.sparkColour = 13;
-    drawLine(round.scatterX1, round.scatterY1, round.scatterX1 - 1, round.scatterY1 + 1, round.sparkColour);
-    round.sparkColour = 0;
+    scenery.scatterX1 = randomWhole(90, 100);
+    scenery.scatterY1 = randomWhole(110, 50);
+    scenery.scatterRoll = randomWhole(10, 0);
+    if (scenery.scatterRoll == 1) scenery.sparkColour = 13;
+    drawLine(scenery.scatterX1, scenery.scatterY1, scenery.scatterX1 - 1, scenery.scatterY1 + 1, scenery.sparkColour);
+    scenery.sparkColour = 0;
     floorLine(10);
 }
 

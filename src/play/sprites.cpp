@@ -59,9 +59,33 @@ std::string_view playerTwoSpriteInPlay() {
     return playerTwoSpriteAtCard();
 }
 
+namespace {
+
+// The strings above, read once. A string is found by where it is stored, not
+// by its text, so a look-up costs a few comparisons; a string stored
+// elsewhere, even with the same text, is drawn as any other string.
+TurtleSprite* preparedSprite(std::string_view sprite) {
+    // The main loop's pieces first: they are drawn on every pass.
+    static TurtleSprite prepared[] = {
+        TurtleSprite(TrampolineSprite),    TurtleSprite(HouseSprite),         TurtleSprite(ShooterSpriteLeft),
+        TurtleSprite(ShotSpriteLeft),      TurtleSprite(ShotSpriteRight),     TurtleSprite(ShooterSpriteRight),
+        TurtleSprite(OpponentSpriteRank5), TurtleSprite(OpponentSpriteRank4), TurtleSprite(OpponentSpriteRank3),
+        TurtleSprite(OpponentSpriteRank1), TurtleSprite(ShadowSprite),        TurtleSprite(UpFanSprite),
+        TurtleSprite(DownFanSprite),
+    };
+    for (TurtleSprite& p : prepared)
+        if (p.commands().data() == sprite.data() && p.commands().size() == sprite.size()) return &p;
+    return nullptr;
+}
+
+}  // namespace
+
 void drawSprite(std::string_view sprite, double x, double y) {
     plotPoint(x, y);
-    drawTurtle(sprite);
+    if (TurtleSprite* prepared = preparedSprite(sprite))
+        drawTurtle(*prepared);
+    else
+        drawTurtle(sprite);
 }
 
 void drawSpinSprite(double x, double y, float spinStep) {

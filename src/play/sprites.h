@@ -1,8 +1,10 @@
 #pragma once
-// The game's pictures as turtle strings, interpreted again every time they
-// are drawn. After each shooter figure the string wipes, in colour 0, the
-// three rows above and below the figure and the area in front of it, so a
-// shooter that moved up to three pixels since the last pass leaves no trail.
+// The game's pictures as turtle strings. Each is read once; drawn wholly on
+// the screen it is copied from the picture it left before, with the same
+// pixels, pen and time as drawn anew. After each shooter figure the string
+// wipes, in colour 0, the three rows above and below the figure and the area
+// in front of it, so a shooter that moved up to three pixels since the last
+// pass leaves no trail.
 #include <string_view>
 
 namespace shootz {

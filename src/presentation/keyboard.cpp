@@ -1,27 +1,24 @@
 #include "presentation/keyboard.h"
 
-#include <deque>
-#include <mutex>
-
 #include "presentation/pacing.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz {
 
-namespace {
-std::mutex bufferLock;  // keystrokes may come from another thread of the host
-std::deque<std::string> buffer;
-}  // namespace
+// Every host types on the game's own thread, between two of its steps: the
+// window and the page take their key events while the game waits or sleeps,
+// the runners at their checkpoints. So the buffer needs no lock.
 
 bool typeKeystroke(const std::string& key) {
     if (key.empty() || key.size() > 2) return false;
-    std::lock_guard<std::mutex> lock(bufferLock);
+    std::deque<std::string>& buffer = presentation.typeAhead;
     if (buffer.size() >= TypeAheadCapacity) return false;
     buffer.push_back(key);
     return true;
 }
 
 std::string takeKeystroke() {
-    std::lock_guard<std::mutex> lock(bufferLock);
+    std::deque<std::string>& buffer = presentation.typeAhead;
     if (buffer.empty()) return {};
     std::string key = std::move(buffer.front());
     buffer.pop_front();
@@ -35,14 +32,8 @@ std::string pollKey() {
     return key;
 }
 
-std::size_t keystrokesWaiting() {
-    std::lock_guard<std::mutex> lock(bufferLock);
-    return buffer.size();
-}
+std::size_t keystrokesWaiting() { return presentation.typeAhead.size(); }
 
-void clearTypeAhead() {
-    std::lock_guard<std::mutex> lock(bufferLock);
-    buffer.clear();
-}
+void clearTypeAhead() { presentation.typeAhead.clear(); }
 
 }  // namespace shootz

@@ -6,13 +6,12 @@
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
+#include "presentation/presentation_state.h"
 #include "presentation/sound_queue.h"
 
 namespace shootz {
 
 namespace {
-
-MusicSettings settings;
 
 // C, C#, D, ... B in octave 6, in Hz.
 constexpr int OctaveSixHz[12] = {4186, 4435, 4699, 4978, 5274, 5588, 5920, 6272, 6645, 7040, 7459, 7902};
@@ -75,13 +74,13 @@ void queuePart(int frequency, int count, bool isNote) {
     queueSound(SoundEntry{frequency, std::min(count + count / 2, MaxSoundTicks), isNote});
 }
 
-int baseCount(int length) { return 96000 / (settings.tempo * length); }
+int baseCount(int length) { return 96000 / (presentation.music.tempo * length); }
 
 void queueNote(int frequency, int length) {
     int d = baseCount(length);
     int tone = d;
     int tail = 0;
-    switch (settings.articulation) {
+    switch (presentation.music.articulation) {
         case Articulation::Normal:
             tone = 7 * d / 8;
             tail = d / 8;
@@ -99,6 +98,7 @@ void queueNote(int frequency, int length) {
 void queueRest(int length) { queuePart(0, std::max(baseCount(length), 1), true); }
 
 void runCommand(Reader& reader) {
+    MusicSettings& settings = presentation.music;
     char command = reader.letter();
     switch (command) {
         case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
@@ -129,7 +129,7 @@ void runCommand(Reader& reader) {
 
 }  // namespace
 
-MusicSettings& musicSettings() { return settings; }
+MusicSettings& musicSettings() { return presentation.music; }
 
 void playMusic(const std::string& commands) {
     finishOperation();
@@ -138,6 +138,6 @@ void playMusic(const std::string& commands) {
     waitWhileSoundBusy();
 }
 
-void resetMusicSettings() { settings = MusicSettings{}; }
+void resetMusicSettings() { presentation.music = MusicSettings{}; }
 
 }  // namespace shootz

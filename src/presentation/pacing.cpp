@@ -2,17 +2,14 @@
 
 #include "presentation/pacing_costs.h"
 #include "presentation/host/platform.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz {
 
-namespace {
-Work work;
-std::int64_t modelNs = 0;
-}  // namespace
-
-Work& pendingWork() { return work; }
+Work& pendingWork() { return presentation.clock.pending; }
 
 void finishOperation() {
+    Work& work = presentation.clock.pending;
     std::int64_t ns = cost::OperationCall + work.pixels * cost::PixelWritten + work.glyphs * cost::GlyphDrawn +
                       work.scrolledBytes * cost::ScrolledByte + work.keyPolls * cost::KeyPoll +
                       work.turtleCommands * cost::TurtleCommand + work.strokePixels * cost::StrokePixel +
@@ -22,22 +19,17 @@ void finishOperation() {
 }
 
 void chargeTime(std::int64_t nanoseconds) {
-    modelNs += nanoseconds;
-    platform().clockAdvanced(modelNs);
+    presentation.clock.nanoseconds += nanoseconds;
+    platform().clockAdvanced(presentation.clock.nanoseconds);
 }
 
-void chargeDelayPass() { chargeTime(cost::DelayPass); }
-
-std::int64_t modelNanoseconds() { return modelNs; }
+std::int64_t modelNanoseconds() { return presentation.clock.nanoseconds; }
 
 void idleUntil(std::int64_t untilNs) {
-    if (untilNs <= modelNs) return;
-    platform().idleUntil(modelNs, untilNs);
+    if (untilNs <= presentation.clock.nanoseconds) return;
+    platform().idleUntil(presentation.clock.nanoseconds, untilNs);
 }
 
-void resetModelClock() {
-    work = Work{};
-    modelNs = 0;
-}
+void resetModelClock() { presentation.clock = ModelClock{}; }
 
 }  // namespace shootz

@@ -19,6 +19,12 @@ struct Work {
     std::int64_t delayPasses = 0;     // passes of a bare delay loop
 };
 
+// The model clock and the work not yet charged to it.
+struct ModelClock {
+    std::int64_t nanoseconds = 0;  // since program start
+    Work pending;
+};
+
 // Work of the operation in progress; operations add to it as they go.
 Work& pendingWork();
 
@@ -28,9 +34,6 @@ void finishOperation();
 
 // Adds reference time directly (nanoseconds) and lets the host catch up.
 void chargeTime(std::int64_t nanoseconds);
-
-// One pass of a bare delay loop of the game's own (no operation in it).
-void chargeDelayPass();
 
 // The model clock, nanoseconds since program start.
 std::int64_t modelNanoseconds();

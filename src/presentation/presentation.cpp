@@ -1,16 +1,17 @@
 #include "presentation/presentation.h"
 
-#include "presentation/pacing.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz {
 
+PresentationState presentation;
+
 void resetPresentation() {
-    resetModelClock();
-    resetScreen();
-    resetTimer();
-    clearTypeAhead();
-    setRandomState(0);
-    resetSound();
+    {
+        auto lock = lockSoundQueue();  // the audio output may be reading the queue
+        presentation = PresentationState{};
+    }
+    resetSoundQueue();  // and its log
 }
 
 }  // namespace shootz

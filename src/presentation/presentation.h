@@ -13,8 +13,10 @@
 
 namespace shootz {
 
-// The presentation layer as at program start: no mode, empty buffer, timer
-// off, model clock at zero. For a fresh run in the same process (tests).
+// The presentation layer as at program start (presentation_state.h): no mode,
+// empty buffer, timer off, no sound, model clock at zero. Part of the whole
+// game's reset, resetGameState (state/game_state.h); alone for the
+// presentation's own tests.
 void resetPresentation();
 
 }  // namespace shootz

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "presentation/errors.h"
+#include "presentation/line_rule.h"
 #include "presentation/pacing.h"
 #include "presentation/screen.h"
 
@@ -50,59 +51,72 @@ Span visibleSteps(long steps, int major0, int majorDir, const ModeGeometry& g, b
     return {lo, hi};
 }
 
+// 1 when a pixel there would be set, as rasterLine counts it.
+int onScreen(int x, int y) {
+    const ModeGeometry& g = currentGeometry();
+    return x >= 0 && y >= 0 && x < g.width && y < g.height && !screenPixels().empty() ? 1 : 0;
+}
+
 }  // namespace
 
 long rasterLine(int x1, int y1, int x2, int y2, int colour) {
-    if (x1 > x2) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
+    const LineRule rule(x1, y1, x2, y2);
+    x1 = rule.leftX();
+    y1 = rule.leftY();
     const ModeGeometry& g = currentGeometry();
-    const long dx = static_cast<long>(x2) - x1;
-    const long dy = std::labs(static_cast<long>(y2) - y1);
-    const int s = y2 >= y1 ? 1 : -1;
+    const long dx = rule.dx(), dy = rule.dy();
+    const int s = rule.yStep();
+    const long right = x1 + dx, lowY = s > 0 ? y1 : y1 - dy, highY = s > 0 ? y1 + dy : y1;
     // A line wholly off the screen sets nothing.
-    if (x2 < 0 || x1 >= g.width || std::max(y1, y2) < 0 || std::min(y1, y2) >= g.height) return 0;
+    if (right < 0 || x1 >= g.width || highY < 0 || lowY >= g.height) return 0;
+    std::vector<std::uint8_t>& pixels = mutableScreenPixels();
+    if (pixels.empty()) return 0;
+    // Held in locals: a store through a byte pointer could otherwise change them.
+    std::uint8_t* const screen = pixels.data();
+    const long width = g.width, height = g.height;
+    const auto c = static_cast<std::uint8_t>(colour);
     long count = 0;
     if (dy == 0 || dx == 0) {
         // Level and upright lines (the frame, most turtle strokes): one row or column.
         const bool level = dy == 0 && dx != 0;
         Span span = level ? visibleSteps(dx, x1, 1, g, true) : visibleSteps(dy, y1, s, g, false);
         if (span.first > span.last) return 0;
-        if (level ? (y1 < 0 || y1 >= g.height) : (x1 < 0 || x1 >= g.width)) return 0;
-        std::vector<std::uint8_t>& pixels = mutableScreenPixels();
-        if (pixels.empty()) return 0;
-        const auto c = static_cast<std::uint8_t>(colour);
+        if (level ? (y1 < 0 || y1 >= height) : (x1 < 0 || x1 >= width)) return 0;
         if (level) {
-            std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y1) * g.width + x1;
+            std::uint8_t* row = screen + y1 * width + x1;
             std::fill(row + span.first, row + span.last + 1, c);
         } else {
-            for (long i = span.first; i <= span.last; ++i)
-                pixels[static_cast<std::size_t>(y1 + s * i) * g.width + x1] = c;
+            // Four rows a round: the arena's side walls are long columns.
+            const long step = s * width;
+            long at = (y1 + s * span.first) * width + x1;
+            long i = span.first;
+            for (; i + 3 <= span.last; i += 4, at += 4 * step) {
+                screen[at] = c;
+                screen[at + step] = c;
+                screen[at + 2 * step] = c;
+                screen[at + 3 * step] = c;
+            }
+            for (; i <= span.last; ++i, at += step) screen[at] = c;
         }
         count = span.last - span.first + 1;
-        pendingWork().pixels += count;
-        return count;
-    }
-    if (dy < dx) {
-        // Flat: the i-th pixel lies at y1 + s * floor(i*dy/dx + 3/4).
+    } else if (rule.flat()) {
         Span span = visibleSteps(dx, x1, 1, g, true);
         for (long i = span.first; i <= span.last; ++i) {
-            long y = y1 + s * ((4 * i * dy + 3 * dx) / (4 * dx));
-            if (y < 0 || y >= g.height) continue;
-            writePixel(static_cast<int>(x1 + i), static_cast<int>(y), colour);
+            const long y = rule.y(i);
+            if (y < 0 || y >= height) continue;
+            screen[y * width + rule.x(i)] = c;
             ++count;
         }
     } else {
-        // Steep, 45 degrees and single points: x1 + floor(i*dx/dy + 3/4).
         Span span = visibleSteps(dy, y1, s, g, false);
         for (long i = span.first; i <= span.last; ++i) {
-            long x = dy == 0 ? x1 : x1 + (4 * i * dx + 3 * dy) / (4 * dy);
-            if (x < 0 || x >= g.width) continue;
-            writePixel(static_cast<int>(x), static_cast<int>(y1 + s * i), colour);
+            const long x = rule.x(i);
+            if (x < 0 || x >= width) continue;
+            screen[rule.y(i) * width + x] = c;
             ++count;
         }
     }
+    pendingWork().pixels += count;
     return count;
 }
 
@@ -128,10 +142,18 @@ void drawBox(double x1, double y1, double x2, double y2, double colour) {
     requireGraphicsMode();
     int ax = roundArgument(x1), ay = roundArgument(y1), bx = roundArgument(x2), by = roundArgument(y2);
     int c = drawingColour(colour);
-    rasterLine(ax, ay, bx, ay, c);
-    rasterLine(bx, ay, bx, by, c);
-    rasterLine(bx, by, ax, by, c);
-    rasterLine(ax, by, ax, ay, c);
+    if (ax == bx || ay == by) {
+        // No width or no height (the side walls of the arena): the four sides
+        // are one line twice and its two end points, so it is drawn once and
+        // charged as the four.
+        long line = rasterLine(ax, ay, bx, by, c);
+        pendingWork().pixels += line + onScreen(ax, ay) + onScreen(bx, by);
+    } else {
+        rasterLine(ax, ay, bx, ay, c);
+        rasterLine(bx, ay, bx, by, c);
+        rasterLine(bx, by, ax, by, c);
+        rasterLine(ax, by, ax, ay, c);
+    }
     placeCursor(bx, by, c);
     finishOperation();
 }
@@ -143,8 +165,14 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
     const ModeGeometry& g = currentGeometry();
     int left = std::max(std::min(ax, bx), 0), right = std::min(std::max(ax, bx), g.width - 1);
     int top = std::max(std::min(ay, by), 0), bottom = std::min(std::max(ay, by), g.height - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x) writePixel(x, y, c);
+    std::vector<std::uint8_t>& pixels = mutableScreenPixels();
+    if (left <= right && top <= bottom && !pixels.empty()) {
+        for (int y = top; y <= bottom; ++y) {
+            std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * g.width;
+            std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(c));
+        }
+        pendingWork().pixels += static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1);
+    }
     placeCursor(bx, by, c);
     finishOperation();
 }

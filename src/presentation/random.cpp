@@ -5,6 +5,7 @@
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz {
 
@@ -12,10 +13,10 @@ namespace {
 constexpr std::uint32_t Multiplier = 16598013;
 constexpr std::uint32_t Increment = 12820163;
 constexpr std::uint32_t Mask = 0xFFFFFF;
-std::uint32_t state = 0;
 }  // namespace
 
 float randomFraction() {
+    std::uint32_t& state = presentation.random;
     state = static_cast<std::uint32_t>((std::uint64_t{state} * Multiplier + Increment) & Mask);
     finishOperation();
     return static_cast<float>(state) / 16777216.0f;
@@ -27,11 +28,12 @@ void seedRandom(double number) {
     std::memcpy(&bits, &number, sizeof bits);
     auto top = static_cast<std::uint32_t>(bits >> 48);
     auto next = static_cast<std::uint32_t>((bits >> 32) & 0xFFFF);
+    std::uint32_t& state = presentation.random;
     state = (((top ^ next) & 0xFFFF) << 8) | (state & 0xFF);
     finishOperation();
 }
 
-std::uint32_t randomState() { return state; }
-void setRandomState(std::uint32_t newState) { state = newState & Mask; }
+std::uint32_t randomState() { return presentation.random; }
+void setRandomState(std::uint32_t newState) { presentation.random = newState & Mask; }
 
 }  // namespace shootz

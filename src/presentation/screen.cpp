@@ -4,6 +4,7 @@
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
+#include "presentation/presentation_state.h"
 
 namespace shootz {
 
@@ -12,11 +13,15 @@ namespace {
 constexpr ModeGeometry HighResolution{640, 480, 80, 30, 16, 16, 256};
 constexpr ModeGeometry LowResolution{320, 200, 40, 25, 8, 256, 213};
 
-ScreenState state;
-ModeGeometry geometry = LowResolution;
-std::vector<std::uint8_t> pixels;
+// The geometry follows from the mode (the low resolution before the first
+// mode switch, as the mode's start value says).
+const ModeGeometry& geometryFor(ScreenMode mode) {
+    return mode == ScreenMode::MODE_640X480_16 ? HighResolution : LowResolution;
+}
 
 void homeCursors() {
+    ScreenState& state = presentation.screen;
+    const ModeGeometry& geometry = geometryFor(state.mode);
     state.textRow = 1;
     state.textColumn = 1;
     state.cursorX = static_cast<std::int16_t>(geometry.width / 2);
@@ -32,34 +37,37 @@ void homeCursors() {
 }
 
 void blankPicture() {
+    std::vector<std::uint8_t>& pixels = presentation.pixels;
     std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
     pendingWork().pixels += static_cast<std::int64_t>(pixels.size());
 }
 
 }  // namespace
 
-ModeGeometry geometryOf(ScreenMode mode) {
-    return mode == ScreenMode::MODE_640X480_16 ? HighResolution : LowResolution;
-}
+ModeGeometry geometryOf(ScreenMode mode) { return geometryFor(mode); }
 
-ScreenState& screenState() { return state; }
-const ModeGeometry& currentGeometry() { return geometry; }
-const std::vector<std::uint8_t>& screenPixels() { return pixels; }
-std::vector<std::uint8_t>& mutableScreenPixels() { return pixels; }
+ScreenState& screenState() { return presentation.screen; }
+const ModeGeometry& currentGeometry() { return geometryFor(presentation.screen.mode); }
+const std::vector<std::uint8_t>& screenPixels() { return presentation.pixels; }
+std::vector<std::uint8_t>& mutableScreenPixels() { return presentation.pixels; }
 
 std::uint8_t pixelAt(int x, int y) {
+    const ModeGeometry& geometry = currentGeometry();
+    const std::vector<std::uint8_t>& pixels = presentation.pixels;
     if (x < 0 || y < 0 || x >= geometry.width || y >= geometry.height || pixels.empty()) return 0;
     return pixels[static_cast<std::size_t>(y) * geometry.width + x];
 }
 
 void writePixel(int x, int y, int colour) {
+    const ModeGeometry& geometry = currentGeometry();
+    std::vector<std::uint8_t>& pixels = presentation.pixels;
     if (x < 0 || y < 0 || x >= geometry.width || y >= geometry.height || pixels.empty()) return;
     pixels[static_cast<std::size_t>(y) * geometry.width + x] = static_cast<std::uint8_t>(colour);
     ++pendingWork().pixels;
 }
 
 void requireGraphicsMode() {
-    if (!state.graphicsActive) illegalFunctionCall();
+    if (!presentation.screen.graphicsActive) illegalFunctionCall();
 }
 
 int roundArgument(double value) {
@@ -70,13 +78,15 @@ int roundArgument(double value) {
 }
 
 void setScreenMode(ScreenMode mode) {
+    ScreenState& state = presentation.screen;
+    std::vector<std::uint8_t>& pixels = presentation.pixels;
     if (state.graphicsActive && state.mode == mode) {
         finishOperation();
         return;
     }
     state.mode = mode;
     state.graphicsActive = true;
-    geometry = geometryOf(mode);
+    const ModeGeometry& geometry = geometryFor(mode);
     pixels.assign(static_cast<std::size_t>(geometry.width) * geometry.height, 0);
     pendingWork().pixels += static_cast<std::int64_t>(pixels.size());
     state.foregroundColour = 15;
@@ -91,6 +101,7 @@ void clearScreen() {
     requireGraphicsMode();
     blankPicture();
     homeCursors();
+    ScreenState& state = presentation.screen;
     state.penColour = state.foregroundColour;
     finishOperation();
 }
@@ -98,15 +109,14 @@ void clearScreen() {
 void setColour(double colour) {
     requireGraphicsMode();
     int c = roundArgument(colour);
-    if (c < 0 || c >= geometry.colours) illegalFunctionCall();
-    state.foregroundColour = c;
+    if (c < 0 || c >= currentGeometry().colours) illegalFunctionCall();
+    presentation.screen.foregroundColour = c;
     finishOperation();
 }
 
 void resetScreen() {
-    state = ScreenState{};
-    geometry = LowResolution;
-    pixels.clear();
+    presentation.screen = ScreenState{};
+    presentation.pixels.clear();
 }
 
 }  // namespace shootz

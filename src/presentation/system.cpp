@@ -4,6 +4,7 @@
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
+#include "presentation/pacing_costs.h"
 #include "presentation/host/platform.h"
 #include "presentation/screen.h"
 #include "presentation/sound.h"
@@ -15,6 +16,10 @@ float clockSeconds() {
     finishOperation();
     return static_cast<float>(std::floor(seconds * 100.0) / 100.0);
 }
+
+void delayPass() { chargeTime(cost::DelayPass); }
+
+void checkpoint() { platform().checkpoint(); }
 
 void endProgram() {
     stopAllSound();

@@ -12,13 +12,12 @@
 #include "presentation/number_format.h"
 #include "presentation/pacing.h"
 #include "presentation/host/platform.h"
+#include "presentation/presentation_state.h"
 #include "presentation/screen.h"
 
 namespace shootz {
 
 namespace {
-
-bool readLineWaiting = false;
 
 const std::uint8_t* glyphRows(std::uint8_t code) {
     return currentGeometry().cellHeight == 16 ? Font8x16[code] : Font8x8[code];
@@ -69,42 +68,36 @@ void printFitted(const std::string& text, bool endLine) {
 
 // The input cursor mark: a bar along the bottom of the cell, drawn over the
 // cell and taken away again with the cell's pixels restored.
-class CursorMark {
-public:
-    void show() {
-        const ModeGeometry& g = currentGeometry();
-        ScreenState& s = screenState();
-        if (s.textColumn > g.columns) return;
-        row_ = s.textRow;
-        column_ = s.textColumn;
-        int x0 = 8 * (column_ - 1);
-        int y0 = g.cellHeight * (row_ - 1);
-        int barTop = g.cellHeight == 16 ? 13 : 7;
-        saved_.clear();
-        for (int y = barTop; y < barTop + (g.cellHeight == 16 ? 2 : 1); ++y)
-            for (int x = 0; x < 8; ++x) {
-                saved_.push_back(pixelAt(x0 + x, y0 + y));
-                writePixel(x0 + x, y0 + y, s.foregroundColour);
-            }
-        barTop_ = barTop;
-        shown_ = true;
-    }
-    void hide() {
-        if (!shown_) return;
-        const ModeGeometry& g = currentGeometry();
-        int x0 = 8 * (column_ - 1);
-        int y0 = g.cellHeight * (row_ - 1);
-        std::size_t i = 0;
-        for (int y = barTop_; i < saved_.size(); ++y)
-            for (int x = 0; x < 8; ++x) writePixel(x0 + x, y0 + y, saved_[i++]);
-        shown_ = false;
-    }
+void showMark(LineInput& input) {
+    const ModeGeometry& g = currentGeometry();
+    ScreenState& s = screenState();
+    if (s.textColumn > g.columns) return;
+    input.markRow = s.textRow;
+    input.markColumn = s.textColumn;
+    int x0 = 8 * (input.markColumn - 1);
+    int y0 = g.cellHeight * (input.markRow - 1);
+    int barTop = g.cellHeight == 16 ? 13 : 7;
+    input.markCovers.clear();
+    for (int y = barTop; y < barTop + (g.cellHeight == 16 ? 2 : 1); ++y)
+        for (int x = 0; x < 8; ++x) {
+            input.markCovers.push_back(pixelAt(x0 + x, y0 + y));
+            writePixel(x0 + x, y0 + y, s.foregroundColour);
+        }
+    input.markBarTop = barTop;
+    input.markShown = true;
+}
 
-private:
-    bool shown_ = false;
-    int row_ = 1, column_ = 1, barTop_ = 7;
-    std::vector<std::uint8_t> saved_;
-};
+void hideMark(LineInput& input) {
+    if (!input.markShown) return;
+    const ModeGeometry& g = currentGeometry();
+    int x0 = 8 * (input.markColumn - 1);
+    int y0 = g.cellHeight * (input.markRow - 1);
+    std::size_t i = 0;
+    for (int y = input.markBarTop; i < input.markCovers.size(); ++y)
+        for (int x = 0; x < 8; ++x) writePixel(x0 + x, y0 + y, input.markCovers[i++]);
+    input.markCovers.clear();
+    input.markShown = false;
+}
 
 enum class NumberCheck { Valid, NotANumber, Overflow };
 
@@ -136,22 +129,19 @@ NumberCheck parseNumber(const std::string& line, std::int16_t& number) {
 // One typed line, up to Enter, drawn and editable as it is typed.
 std::string collectLine() {
     ScreenState& s = screenState();
-    std::string line;
-    struct Cell {
-        int row, column;
-    };
-    std::vector<Cell> cells;  // where each typed character stands
-    CursorMark mark;
-    mark.show();
+    LineInput& input = presentation.lineInput;
+    input = LineInput{};
+    showMark(input);
     finishOperation();
     for (;;) {
         std::string key = takeKeystroke();
         if (key.empty()) {
             // The flag must drop even when a host hook stops the program here.
             struct Waiting {
-                Waiting() { readLineWaiting = true; }
-                ~Waiting() { readLineWaiting = false; }
-            } waiting;
+                LineInput& input;
+                explicit Waiting(LineInput& in) : input(in) { input.waiting = true; }
+                ~Waiting() { input.waiting = false; }
+            } waiting{input};
             platform().checkpoint();
             idleUntil(modelNanoseconds() + 1'000'000);
             continue;
@@ -159,35 +149,37 @@ std::string collectLine() {
         std::uint8_t code = static_cast<std::uint8_t>(key[0]);
         if (key.size() != 1) continue;  // extended keys do not edit the line
         if (code == 13) {
-            mark.hide();
+            hideMark(input);
             lineEnd();
             finishOperation();
+            std::string line = std::move(input.line);
+            input = LineInput{};
             return line;
         }
         if (code == 8) {
-            if (line.empty()) continue;
-            mark.hide();
-            line.pop_back();
-            Cell cell = cells.back();
-            cells.pop_back();
+            if (input.line.empty()) continue;
+            hideMark(input);
+            input.line.pop_back();
+            TypedCell cell = input.cells.back();
+            input.cells.pop_back();
             if (cell.row >= 1) drawCharacterCell(cell.row, cell.column, ' ', s.foregroundColour);
             s.textRow = cell.row >= 1 ? cell.row : s.scrollTop;
             s.textColumn = cell.row >= 1 ? cell.column : 1;
-            mark.show();
+            showMark(input);
             finishOperation();
             continue;
         }
-        if (code < 32 || code == 127 || line.size() >= LongestTypedLine) continue;
-        mark.hide();
+        if (code < 32 || code == 127 || input.line.size() >= LongestTypedLine) continue;
+        hideMark(input);
         // A wrap that scrolls moves the typed cells of the window up with it;
         // cells on the last row stay, as that row never scrolls.
         if (s.textColumn > currentGeometry().columns && lineEnd())
-            for (Cell& c : cells)
+            for (TypedCell& c : input.cells)
                 if (c.row <= s.scrollBottom) --c.row;
-        cells.push_back({s.textRow, s.textColumn});
+        input.cells.push_back({s.textRow, s.textColumn});
         putCharacter(code);
-        line += static_cast<char>(code);
-        mark.show();
+        input.line += static_cast<char>(code);
+        showMark(input);
         finishOperation();
     }
 }
@@ -241,6 +233,6 @@ TypedLine readLine(LineKind kind) {
     }
 }
 
-bool waitingInReadLine() { return readLineWaiting; }
+bool waitingInReadLine() { return presentation.lineInput.waiting; }
 
 }  // namespace shootz

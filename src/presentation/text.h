@@ -3,6 +3,7 @@
 // scroll window, numbers, and typed lines.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace shootz {
 
@@ -23,6 +24,21 @@ TypedLine readLine(LineKind kind);
 
 // True while readLine waits for a keystroke.
 bool waitingInReadLine();
+
+// readLine's line while it is typed: the characters, the cells they stand
+// in (for Backspace), and the input cursor mark, a bar along the bottom of
+// the cell where the next character goes, with the pixels it covers.
+struct TypedCell {
+    int row = 0, column = 0;
+};
+struct LineInput {
+    bool waiting = false;  // readLine waits for a keystroke
+    std::string line;
+    std::vector<TypedCell> cells;
+    bool markShown = false;
+    int markRow = 1, markColumn = 1, markBarTop = 7;
+    std::vector<std::uint8_t> markCovers;  // the pixels under the shown mark
+};
 
 // The longest line readLine collects; further characters are ignored.
 inline constexpr std::size_t LongestTypedLine = 255;

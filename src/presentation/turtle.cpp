@@ -26,11 +26,7 @@ int argumentValue(const TurtleArgument& argument, std::span<const double> refere
     return roundArgument(references[static_cast<std::size_t>(argument.value)]);
 }
 
-// The colour a stroke writes, by the same rule as the other drawings.
-int strokeColour(int penColour) {
-    if (currentGeometry().colours == 16) return std::min(penColour, 15);
-    return penColour & 0xFF;
-}
+bool copying = true;
 
 void setAngle(ScreenState& s, int degrees) {
     if (degrees < -LargestAngle || degrees > LargestAngle) illegalFunctionCall();
@@ -76,7 +72,7 @@ void move(ScreenState& s, int dirX, int dirY, int count, bool& blank) {
     advance(s, std::int64_t{dirX} * count, std::int64_t{dirY} * count, px, py);
     const std::int16_t x = penPixel(px), y = penPixel(py);
     if (!blank) {
-        long drawn = rasterLine(s.cursorX, s.cursorY, x, y, strokeColour(s.penColour));
+        long drawn = rasterLine(s.cursorX, s.cursorY, x, y, strokeColour(s.penColour, currentGeometry()));
         // Stroke pixels have their own price in the cost table.
         pendingWork().pixels -= drawn;
         pendingWork().strokePixels += drawn;
@@ -134,5 +130,39 @@ void drawTurtle(std::string_view commands, std::span<const double> references) {
     run(cachedTurtleProgram(commands), references);
     finishOperation();
 }
+
+TurtleSprite::TurtleSprite(std::string_view commands)
+    : commands_(commands), program_(readTurtleProgram(commands)), copyable_(isCopyable(program_)) {}
+
+const TurtleRaster* TurtleSprite::rasterFor(ScreenMode mode, int penColour) {
+    for (const Kept& k : kept_)
+        if (k.mode == mode && k.penColour == penColour) return k.raster ? &*k.raster : nullptr;
+    Kept made{mode, penColour, rasterOf(program_, penColour, geometryOf(mode))};
+    if (kept_.size() < KeptLimit) {
+        kept_.push_back(std::move(made));
+        return kept_.back().raster ? &*kept_.back().raster : nullptr;
+    }
+    Kept& replaced = kept_[nextReplaced_];
+    nextReplaced_ = (nextReplaced_ + 1) % KeptLimit;
+    replaced = std::move(made);
+    return replaced.raster ? &*replaced.raster : nullptr;
+}
+
+void drawTurtle(TurtleSprite& sprite) {
+    requireGraphicsMode();
+    ScreenState& s = screenState();
+    if (copying && sprite.copyable_ && s.turtleScale == 0 && !s.turtleAngleSet) {
+        const TurtleRaster* raster = sprite.rasterFor(s.mode, s.penColour);
+        if (raster && copyRaster(*raster, s)) {
+            ++sprite.timesCopied_;
+            finishOperation();
+            return;
+        }
+    }
+    run(sprite.program_, {});
+    finishOperation();
+}
+
+void setTurtleCopying(bool on) { copying = on; }
 
 }  // namespace shootz

@@ -25,14 +25,63 @@
 // The pen, its 1/256-pixel fractions, the pen colour, the scale and the angle
 // stay as the string leaves them; setScreenMode and clearScreen clear the
 // scale and the angle.
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "presentation/screen.h"
+#include "presentation/turtle_program.h"
+#include "presentation/turtle_raster.h"
 
 namespace shootz {
 
 void drawTurtle(std::string_view commands);
 void drawTurtle(std::string_view commands, std::span<const double> references);
 void drawTurtle(std::string_view commands, std::initializer_list<double> references);
+
+// A fixed string drawn over and over (the game's sprites), read when it is
+// made, so that drawing it looks nothing up. Drawn unscaled and unturned
+// where its whole picture lies on the screen, it copies the pixels the string
+// leaves instead of moving the pen again: the pixels, the pen, its colour and
+// the time charged are exactly those of drawing it. The text must outlive it.
+// What it keeps depends on the string, the mode and the starting pen colour
+// alone, never on the game's state, so a reset or a restored state leaves it
+// valid; it is no part of that state.
+class TurtleSprite {
+public:
+    explicit TurtleSprite(std::string_view commands);
+    std::string_view commands() const { return commands_; }
+    // How many of its drawings were copies.
+    std::int64_t timesCopied() const { return timesCopied_; }
+
+private:
+    friend void drawTurtle(TurtleSprite& sprite);
+    // A picture depends on the mode and on the pen colour it starts in; a
+    // sprite keeps a few, the oldest making way for a new one.
+    static constexpr std::size_t KeptLimit = 4;
+    struct Kept {
+        ScreenMode mode;
+        int penColour;
+        std::optional<TurtleRaster> raster;  // none: too large to copy
+    };
+    const TurtleRaster* rasterFor(ScreenMode mode, int penColour);
+
+    std::string_view commands_;
+    std::vector<TurtleStep> program_;
+    bool copyable_;
+    std::vector<Kept> kept_;
+    std::size_t nextReplaced_ = 0;
+    std::int64_t timesCopied_ = 0;
+};
+
+void drawTurtle(TurtleSprite& sprite);
+
+// Copying on (the default) or off, when every sprite is drawn by the pen:
+// for the benchmark that weighs the two and the tests that compare them.
+void setTurtleCopying(bool on);
 
 }  // namespace shootz

@@ -122,6 +122,7 @@ std::vector<TurtleStep> readTurtleProgram(std::string_view commands) {
 }
 
 const std::vector<TurtleStep>& cachedTurtleProgram(std::string_view commands) {
+    // A cache, not game state: it only saves reading a string again.
     static std::unordered_map<std::string, std::vector<TurtleStep>, StringHash, std::equal_to<>> cache;
     auto found = cache.find(commands);
     if (found != cache.end()) return found->second;

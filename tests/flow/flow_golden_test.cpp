@@ -1,8 +1,7 @@
 // The screens of the game through the headless runner at fixed times of
 // day, compared pixel for pixel with the golden images in tests/data/golden,
 // and the state at each screen of one whole cycle of the game. The scripts
-// are in tests/data/scripts. SHOOTZ_UPDATE_GOLDEN=1 writes the images afresh
-// (look at each before keeping it); a mismatch leaves NAME.png.actual.
+// are in tests/data/scripts. How golden images are remade: support/golden_picture.h.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,28 +18,13 @@
 #include "common/snapshot.h"
 #include "flow/flow_fixture.h"
 #include "flow/round_start.h"
+#include "support/golden_picture.h"
 
 namespace shootz::testing {
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-void expectGoldenPicture(const fs::path& made, const std::string& name) {
-    SCOPED_TRACE(name);
-    const fs::path golden = fs::path(SHOOTZ_TEST_DATA) / "golden" / (name + ".png");
-    const char* update = std::getenv("SHOOTZ_UPDATE_GOLDEN");
-    if (update && std::string(update) == "1") fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-    ASSERT_TRUE(fs::exists(made)) << made;
-    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; make it with SHOOTZ_UPDATE_GOLDEN=1";
-    int madeWidth = 0, madeHeight = 0, goldenWidth = 0, goldenHeight = 0;
-    const std::vector<std::uint8_t> picture = tools::readPngRgb(made.string(), madeWidth, madeHeight);
-    const std::vector<std::uint8_t> expected = tools::readPngRgb(golden.string(), goldenWidth, goldenHeight);
-    EXPECT_EQ(madeWidth, goldenWidth);
-    EXPECT_EQ(madeHeight, goldenHeight);
-    EXPECT_TRUE(picture == expected) << "the picture differs from " << golden;
-    if (picture != expected) fs::copy_file(made, golden.string() + ".actual", fs::copy_options::overwrite_existing);
-}
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path);

@@ -42,12 +42,12 @@ TEST_F(RoundStartTest, TheRoundFieldsAreResetInOrderWithTheTwoHeightsDrawnFirst)
         for (Shooter& s : round.shooters) {
             s = Shooter{7, Direction::Up, 3, 0, RequestLock, 5, {Shot{ShotState::InFlight, 100, 60}, Shot{ShotState::InFlight, 200, 70}}, 1};
         }
-        round.driftX = 11;
-        round.driftY = 12;
+        scenery.driftX = 11;
+        scenery.driftY = 12;
         round.passCounter = 17;
-        round.sunRadius = 6;
-        round.fireWait = 9;
-        round.dodgeWaitShot1 = 4;
+        scenery.sunRadius = 6;
+        opponent.fireWait = 9;
+        opponent.dodgeWaitShot1 = 4;
         match.roundNumber = 3;
         const std::uint32_t before = stateDrawing({{95, c.firstDraw}, {95, c.secondDraw}});
         setRandomState(before);
@@ -69,13 +69,13 @@ TEST_F(RoundStartTest, TheRoundFieldsAreResetInOrderWithTheTwoHeightsDrawnFirst)
             }
             EXPECT_EQ(s.score, 1) << "scores run on through the match";
         }
-        EXPECT_EQ(round.driftX, 150);
-        EXPECT_EQ(round.driftY, 65);
+        EXPECT_EQ(scenery.driftX, 150);
+        EXPECT_EQ(scenery.driftY, 65);
         // What the round start leaves alone runs on from round to round.
         EXPECT_EQ(round.passCounter, 17);
-        EXPECT_EQ(round.sunRadius, 6);
-        EXPECT_EQ(round.fireWait, 9);
-        EXPECT_EQ(round.dodgeWaitShot1, 4);
+        EXPECT_EQ(scenery.sunRadius, 6);
+        EXPECT_EQ(opponent.fireWait, 9);
+        EXPECT_EQ(opponent.dodgeWaitShot1, 4);
         EXPECT_EQ(match.roundNumber, 3);
         EXPECT_EQ(settings.frameDivisor, 40);
     }

@@ -1,70 +1,21 @@
-// The title screen: its rows, colours and sprites in the 640x480 mode, the
-// title tune, the seeding of the random numbers and the stage of a match,
-// and the wait for Enter.
+// The title screen: its picture in the 640x480 mode, the title tune, the
+// seeding of the random numbers and the stage of a match, and the wait for
+// Enter.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "common/snapshot.h"
 #include "flow/flow_fixture.h"
 #include "flow/title.h"
-#include "play/sprites.h"
+#include "support/golden_picture.h"
 
 namespace shootz::testing {
 namespace {
-
-struct Row {
-    int colour;
-    std::string text;  // as textRow reads it back: trailing blanks dropped
-};
-
-// Rows 7 to 10 carry the maker's lines, whose wording is the game's own.
-const std::string MakerLine = "<maker>";
-
-const std::vector<Row> TitleRows = {
-    {15, ""},
-    {15, "                             SPRONGLEHOPPER"},
-    {15, "                                 SHOOTZ"},
-    {5, "                               ZOOMA DUOS"},
-    {5, ""},
-    {5, ""},
-    {2, MakerLine},
-    {2, MakerLine},
-    {2, MakerLine},
-    {2, MakerLine},
-    {2, ""},
-    {2, ""},
-    {14, "P1 CONTROLS:                               P2 CONTROLS:"},
-    {14, ""},
-    {14, "w = UP                                     \x18 = UP"},
-    {14, "s = DOWN                                   \x19 = DOWN"},
-    {14, "d = FIRE                                   \x1b = FIRE"},
-    {14, ""},
-    {14, "k = Reset    b = Background off    t/y = Speed +/-    m = Toggle sound"},
-    {14, ""},
-    {14, ""},
-    {14, "FIRE IN THE OPPOSITE DIRECTION TO WHICH YOU ARE TRAVELLING TO SPEED UP."},
-    {14, "FIRE IN THE SAME DIRECTION YOU ARE TRAVELLING TO SLOW DOWN."},
-    {14, ""},
-    {14, "RULES:"},
-    {14, ""},
-    {4, "KILL OTHER PLAYER!!!"},
-};
-
-struct PlacedSprite {
-    int x, y;
-    std::string_view sprite;
-};
-
-// In drawing order.
-const std::vector<PlacedSprite> TitleSprites = {
-    {340, 36, ShooterSpriteLeft},   {235, 36, ShooterSpriteRight},  {200, 80, ShooterSpriteLeft},
-    {230, 80, ShotSpriteLeft},      {260, 80, OpponentSpriteRank5}, {280, 80, OpponentSpriteRank4},
-    {300, 80, OpponentSpriteRank3}, {320, 80, ShooterSpriteRight},  {340, 80, OpponentSpriteRank1},
-    {35, 165, ShooterSpriteLeft},   {380, 165, ShooterSpriteRight},
-};
 
 class TitleTest : public FlowTest {
 protected:
@@ -72,51 +23,20 @@ protected:
         FlowTest::SetUp();
         setScreenMode(ScreenMode::MODE_320X200_256);  // as the start-up leaves it
     }
-
-    // Runs the title with Enter already typed; keeps the picture as it stood
-    // when the 27 rows were printed and before anything else was drawn.
-    Screen runTitle() {
-        textOnly.reset();
-        host.onTime = [this](std::int64_t) {
-            const ScreenState& s = screenState();
-            if (!textOnly && s.mode == ScreenMode::MODE_640X480_16 && s.textRow == 28) textOnly = takePicture();
-        };
-        typeLine("");
-        Screen next = showTitle();
-        host.onTime = nullptr;
-        return next;
-    }
-
-    std::optional<Picture> textOnly;
 };
 
-TEST_F(TitleTest, TheRowsStandInTheirColoursFromTheTop) {
-    EXPECT_EQ(runTitle().id, ScreenId::RunMenu);
-    ASSERT_TRUE(textOnly);
-    putPicture(*textOnly);
-    for (int r = 1; r <= 27; ++r) {
-        SCOPED_TRACE(::testing::Message() << "row " << r);
-        const Row& row = TitleRows[r - 1];
-        if (row.text == MakerLine) {
-            EXPECT_NE(textRow(r), "");
-            EXPECT_EQ(textRow(r).find('?'), std::string::npos) << textRow(r);
-        } else {
-            EXPECT_EQ(textRow(r), row.text);
-        }
-        EXPECT_EQ(coloursOfRow(r), row.text.empty() ? std::set<int>{} : std::set<int>{row.colour});
-    }
-    for (int r = 28; r <= 30; ++r) EXPECT_EQ(coloursOfRow(r), std::set<int>{}) << "row " << r;
-}
-
-TEST_F(TitleTest, ElevenSpritesAreDrawnOverTheTextFromTheirPointsInColourFour) {
-    runTitle();
-    ASSERT_TRUE(textOnly);
-    const Picture title = takePicture();
-    putPicture(*textOnly);
-    setColour(4);  // the colour of the last row
-    for (const PlacedSprite& s : TitleSprites) drawSprite(s.sprite, s.x, s.y);
-    EXPECT_NE(takePicture(), *textOnly);
-    EXPECT_EQ(takePicture(), title);
+// The rows of text in their colours, then the sprites over them, as the
+// screen waits for Enter.
+TEST_F(TitleTest, TheScreenAsItWaitsForEnter) {
+    const std::filesystem::path made =
+        std::filesystem::path(::testing::TempDir()) / ("shootz-title-" + std::to_string(::getpid()) + ".png");
+    atWait = [&] {
+        tools::writeScreenPng(made.string());
+        typeLine("");
+    };
+    EXPECT_EQ(showTitle().id, ScreenId::RunMenu);
+    expectGoldenPicture(made, "title");
+    std::filesystem::remove(made);
 }
 
 TEST_F(TitleTest, TheWaitEchoesFromRow28AndOnlyEnterEndsIt) {

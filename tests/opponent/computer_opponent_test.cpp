@@ -49,9 +49,9 @@ TEST_F(ComputerOpponentTest, TheTestsModelOfTheRandomSequenceIsTheGames) {
     EXPECT_EQ(drawsBetween(987654, randomState()), 3);
 }
 
-// --- Per-pass rules -----------------------------------------------------
+// --- On every pass -----------------------------------------------------
 
-TEST_F(ComputerOpponentTest, ADodgeRollsForAShotOfPlayerOneCloseInFrontOfPlayerTwo) {
+TEST_F(ComputerOpponentTest, PlayerTwoRollsToDodgeAShotOfPlayerOneCloseInFront) {
     struct Case {
         int slot;
         float x, y;
@@ -67,19 +67,19 @@ TEST_F(ComputerOpponentTest, ADodgeRollsForAShotOfPlayerOneCloseInFrontOfPlayerT
         SCOPED_TRACE(::testing::Message() << "slot " << c.slot + 1 << " at " << c.x << "," << c.y);
         freshRound();
         playTournament(1);  // rank 1: every roll is a 1
-        round.dodgeWaitShot1 = round.dodgeWaitShot2 = -1;
+        opponent.dodgeWaitShot1 = opponent.dodgeWaitShot2 = -1;
         launch(PlayerOne, c.slot, c.x, c.y);
         const std::uint32_t before = randomState();
         computerPassDecisions();
         // Travelling down, the dodge is an up shot: faster.
         EXPECT_EQ(outcome(), (c.rolls ? Outcome{3, 1, 0} : Idle));
         EXPECT_EQ(drawsBetween(before, randomState()), c.rolls ? 1 : 0);
-        EXPECT_EQ(c.slot == 0 ? round.dodgeWaitShot1 : round.dodgeWaitShot2, c.rolls ? 20 : -1);
-        EXPECT_EQ(c.slot == 0 ? round.dodgeWaitShot2 : round.dodgeWaitShot1, -1);
+        EXPECT_EQ(c.slot == 0 ? opponent.dodgeWaitShot1 : opponent.dodgeWaitShot2, c.rolls ? 20 : -1);
+        EXPECT_EQ(c.slot == 0 ? opponent.dodgeWaitShot2 : opponent.dodgeWaitShot1, -1);
     }
 }
 
-TEST_F(ComputerOpponentTest, ADodgeSpeedsUpInTheDirectionOfTravelWithAChanceOfOneInTheRank) {
+TEST_F(ComputerOpponentTest, DodgingSpeedsUpInTheDirectionOfTravelWithAChanceOfOneInTheRank) {
     struct Case {
         Direction travel;
         float speed;
@@ -98,19 +98,19 @@ TEST_F(ComputerOpponentTest, ADodgeSpeedsUpInTheDirectionOfTravelWithAChanceOfOn
                                           << (c.rollIsOne ? ", roll 1" : ", roll not 1"));
         freshRound();
         playTournament(5);
-        round.dodgeWaitShot1 = -1;
+        opponent.dodgeWaitShot1 = -1;
         two().direction = c.travel;
         two().speed = c.speed;
         launch(PlayerOne, 0, 276, 80);
         nextRollsAre({c.rollIsOne ? rollIs(5, 1) : rollIsNot(5, 1)});
         computerPassDecisions();
         EXPECT_EQ(outcome(), c.after);
-        EXPECT_EQ(round.dodgeRoll == 1, c.rollIsOne);
-        EXPECT_EQ(round.dodgeWaitShot1, 20);  // whether it fired or not
+        EXPECT_EQ(opponent.dodgeRoll == 1, c.rollIsOne);
+        EXPECT_EQ(opponent.dodgeWaitShot1, 20);  // whether it fired or not
     }
 }
 
-TEST_F(ComputerOpponentTest, ADodgeNeedsAWaitBelowZeroActionsLeftAndATournament) {
+TEST_F(ComputerOpponentTest, DodgingNeedsAWaitBelowZeroActionsLeftAndATournament) {
     struct Case {
         GameMode mode;
         float wait, actions;
@@ -122,13 +122,13 @@ TEST_F(ComputerOpponentTest, ADodgeNeedsAWaitBelowZeroActionsLeftAndATournament)
         freshRound();
         playTournament(1);
         settings.gameMode = c.mode;
-        round.dodgeWaitShot1 = c.wait;
+        opponent.dodgeWaitShot1 = c.wait;
         two().actions = c.actions;
         launch(PlayerOne, 0, 280, 80);
         const std::uint32_t before = randomState();
         computerPassDecisions();
         EXPECT_EQ(randomState(), before);
-        EXPECT_EQ(round.dodgeWaitShot1, c.wait);
+        EXPECT_EQ(opponent.dodgeWaitShot1, c.wait);
         EXPECT_EQ(two().actions, c.actions);
         EXPECT_EQ(two().speed, 2);
     }
@@ -140,7 +140,7 @@ TEST_F(ComputerOpponentTest, RankOneDodgesEveryShotWhileActionsRemain) {
         setRandomState(state);
         two().actions = 2;
         two().speed = 2;
-        round.dodgeWaitShot1 = round.dodgeWaitShot2 = -1;
+        opponent.dodgeWaitShot1 = opponent.dodgeWaitShot2 = -1;
         launch(PlayerOne, 0, 268, 80);
         launch(PlayerOne, 1, 288, 85);
         computerPassDecisions();
@@ -164,7 +164,7 @@ TEST_F(ComputerOpponentTest, AtSpeedTwoPlayerOneDrawsABulletWithoutARollWhenAbou
                                           << ", player 2 at " << c.twoHeight);
         freshRound();
         playTournament(5);
-        round.fireWait = 100;  // the rolled rules wait
+        opponent.fireWait = 100;  // the rolled aimed bullets wait
         one().height = c.oneHeight;
         one().speed = c.oneSpeed;
         two().height = c.twoHeight;
@@ -200,49 +200,51 @@ TEST_F(ComputerOpponentTest, WhileTheSpeedTwoWindowHoldsEveryPassFiresUntilNothi
     EXPECT_EQ(soundLog().size(), 1u);
 }
 
-enum class Aimed { E, F, G, H };
+// How player 1 travels when player 2 rolls for an aimed bullet.
+enum class Travel { AtSpeedThree, DownAtSpeedOne, UpAtSpeedOne };
+constexpr Travel Speed3 = Travel::AtSpeedThree, Down1 = Travel::DownAtSpeedOne, Up1 = Travel::UpAtSpeedOne;
 
 struct AimedCase {
-    Aimed rule;
+    Travel one;
     float fireWait;
     float distance;  // player 2's height minus player 1's
     bool rolls;
 };
 
-// Player 1 at height 80; E and F at speed 3, G going down and H going up at
-// speed 1. E and F may roll once the wait is down to 0, G and H at -1.
+// Player 1 at height 80. At speed 3 player 2 may roll below or above it once
+// the wait is down to 0; at speed 1 where player 1 is heading, once it is -1.
 const AimedCase AimedCases[] = {
-    {Aimed::E, 0, 79, true},    {Aimed::E, 0, 84, true},    {Aimed::E, 0, 78, false},  {Aimed::E, 0, 85, false},
-    {Aimed::E, 1, 80, false},   {Aimed::E, -7, 80, true},   {Aimed::F, 0, -79, true},  {Aimed::F, 0, -84, true},
-    {Aimed::F, 0, -78, false},  {Aimed::F, 0, -85, false},  {Aimed::F, 1, -80, false}, {Aimed::G, -1, 61, true},
-    {Aimed::G, -1, 69, true},   {Aimed::G, -1, 60, false},  {Aimed::G, -1, 70, false}, {Aimed::G, 0, 65, false},
-    {Aimed::H, -1, -61, true},  {Aimed::H, -1, -69, true},  {Aimed::H, -1, -60, false}, {Aimed::H, -1, -70, false},
-    {Aimed::H, 0, -65, false},  {Aimed::H, -3, -65, true},
+    {Speed3, 0, 79, true},   {Speed3, 0, 84, true},    {Speed3, 0, 78, false},  {Speed3, 0, 85, false},
+    {Speed3, 1, 80, false},  {Speed3, -7, 80, true},   {Speed3, 0, -79, true},  {Speed3, 0, -84, true},
+    {Speed3, 0, -78, false}, {Speed3, 0, -85, false},  {Speed3, 1, -80, false}, {Down1, -1, 61, true},
+    {Down1, -1, 69, true},   {Down1, -1, 60, false},   {Down1, -1, 70, false},  {Down1, 0, 65, false},
+    {Up1, -1, -61, true},    {Up1, -1, -69, true},     {Up1, -1, -60, false},   {Up1, -1, -70, false},
+    {Up1, 0, -65, false},    {Up1, -3, -65, true},
 };
 
-TEST_F(ComputerOpponentTest, TheAimedRulesAtSpeedsThreeAndOneRollInTheirWindowsAfterTheirWait) {
+TEST_F(ComputerOpponentTest, TheAimedBulletsAtSpeedsThreeAndOneRollInTheirWindowsAfterTheirWait) {
     for (const AimedCase& c : AimedCases) {
-        SCOPED_TRACE(::testing::Message() << "rule " << "EFGH"[static_cast<int>(c.rule)] << ", wait " << c.fireWait
-                                          << ", distance " << c.distance);
+        SCOPED_TRACE(::testing::Message() << (c.one == Speed3 ? "speed 3" : c.one == Down1 ? "down at 1" : "up at 1")
+                                          << ", wait " << c.fireWait << ", distance " << c.distance);
         freshRound();
         playTournament(1);
         one().height = 80;
-        one().speed = c.rule == Aimed::E || c.rule == Aimed::F ? 3 : 1;
-        one().direction = c.rule == Aimed::H ? Direction::Up : Direction::Down;
+        one().speed = c.one == Speed3 ? 3 : 1;
+        one().direction = c.one == Up1 ? Direction::Up : Direction::Down;
         two().height = 80 + c.distance;
-        round.fireWait = c.fireWait;
+        opponent.fireWait = c.fireWait;
         const std::uint32_t before = randomState();
         computerPassDecisions();
         EXPECT_EQ(drawsBetween(before, randomState()), c.rolls ? 1 : 0);
         EXPECT_EQ(outcome(), (c.rolls ? Outcome{2, 1, 1} : Idle));
-        EXPECT_EQ(round.fireWait, c.rolls ? 10 : c.fireWait);
+        EXPECT_EQ(opponent.fireWait, c.rolls ? 10 : c.fireWait);
     }
 }
 
-TEST_F(ComputerOpponentTest, TheSpeedOneRulesLookAtPlayerOnesDirection) {
+TEST_F(ComputerOpponentTest, AtSpeedOneTheAimedBulletLooksAtPlayerOnesDirection) {
     one().height = 80;
     one().speed = 1;
-    round.fireWait = -1;
+    opponent.fireWait = -1;
     playTournament(1);
     for (auto [travel, distance] : {std::pair{Direction::Up, 65.0f}, std::pair{Direction::Down, -65.0f}}) {
         one().direction = travel;
@@ -255,38 +257,38 @@ TEST_F(ComputerOpponentTest, TheSpeedOneRulesLookAtPlayerOnesDirection) {
 TEST_F(ComputerOpponentTest, AnAimedRollFiresOnlyOnAOneButSetsTheWaitEitherWay) {
     one().height = 80;
     one().speed = 3;
-    two().height = 160;  // 80 below: rule E
+    two().height = 160;  // 80 below, at speed 3
     for (bool rollOne : {false, true}) {
         SCOPED_TRACE(rollOne ? "roll 1" : "roll not 1");
         two().actions = 2;
-        round.fireWait = 0;
+        opponent.fireWait = 0;
         nextRollsAre({rollOne ? rollIs(5, 1) : rollIsNot(5, 1)});
         computerPassDecisions();
-        EXPECT_EQ(round.fireWait, 10);
-        EXPECT_EQ(round.fireRoll == 1, rollOne);
+        EXPECT_EQ(opponent.fireWait, 10);
+        EXPECT_EQ(opponent.fireRoll == 1, rollOne);
         EXPECT_EQ(two().actions, rollOne ? 1 : 2);
     }
 }
 
-TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassRulesDoNothing) {
+TEST_F(ComputerOpponentTest, InATwoPlayerMatchThePassDecisionsDoNothing) {
     settings.gameMode = GameMode::Match;
     match.opponentRank = 1;
-    round.dodgeWaitShot1 = round.fireWait = -1;
+    opponent.dodgeWaitShot1 = opponent.fireWait = -1;
     launch(PlayerOne, 0, 280, 80);
     one().height = 30;
-    two().height = 152;  // rule C's window too
+    two().height = 152;  // the window of an aimed bullet at speed 2 too
     const std::uint32_t before = randomState();
     computerPassDecisions();
     EXPECT_EQ(outcome(), (Outcome{2, 2, 0}));
     EXPECT_EQ(randomState(), before);
-    EXPECT_EQ(round.dodgeWaitShot1, -1);
+    EXPECT_EQ(opponent.dodgeWaitShot1, -1);
 }
 
-// --- Per-step rules -----------------------------------------------------
+// --- In every step -----------------------------------------------------
 
-// Player 1 at speed 1 keeps the unaimed bullet (S2) from firing, player 2 in
-// mid-arena keeps the correction near the top (S3) out.
-class StepRulesTest : public ComputerOpponentTest {
+// Player 1 at speed 1 keeps the unaimed bullet from firing, player 2 in
+// mid-arena keeps the correction near the top out.
+class StepDecisionsTest : public ComputerOpponentTest {
 protected:
     void SetUp() override {
         ComputerOpponentTest::SetUp();
@@ -294,7 +296,7 @@ protected:
     }
 };
 
-TEST_F(StepRulesTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) {
+TEST_F(StepDecisionsTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) {
     two().actions = 1;  // so that a roll of 1 fires nothing
     for (float rank : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f}) {
         SCOPED_TRACE(rank);
@@ -305,14 +307,14 @@ TEST_F(StepRulesTest, TheRestlessRollIsOneInSixHundredLessAHundredTimesTheRank) 
         for (const auto& [draw, expected] : draws) {
             nextRollsAre({draw});
             computerStepDecisions();
-            EXPECT_EQ(round.idleMoveOdds, 100 * rank);
-            EXPECT_EQ(round.idleMoveRoll, expected);
+            EXPECT_EQ(opponent.idleMoveOdds, 100 * rank);
+            EXPECT_EQ(opponent.idleMoveRoll, expected);
             EXPECT_EQ(outcome(), (Outcome{2, 1, 0}));
         }
     }
 }
 
-TEST_F(StepRulesTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothActions) {
+TEST_F(StepDecisionsTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothActions) {
     struct Case {
         int choice;
         Direction travel;
@@ -340,12 +342,12 @@ TEST_F(StepRulesTest, ARestlessRollOfOneChangesTheSpeedByTheChoiceWithBothAction
         two().actions = c.actions;
         nextRollsAre({rollIs(100, 1), rollIs(2, c.choice)});
         computerStepDecisions();
-        EXPECT_EQ(round.moveChoice, c.choice);
+        EXPECT_EQ(opponent.moveChoice, c.choice);
         EXPECT_EQ(outcome(), c.after);
     }
 }
 
-TEST_F(StepRulesTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSpeedTwo) {
+TEST_F(StepDecisionsTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSpeedTwo) {
     for (float rank : {1.0f, 3.0f, 5.0f}) {
         for (float actions : {1.0f, 2.0f}) {
             const double k = 12 * rank + 75 - 25 * actions;
@@ -369,21 +371,21 @@ TEST_F(StepRulesTest, TheUnaimedBulletRollsByRankAndActionsAndFiresOnlyAgainstSp
                 two().actions = actions;
                 nextRollsAre({rollIsNot(600 - 100 * rank, 1), c.draw});
                 computerStepDecisions();
-                EXPECT_EQ(round.idleFireRoll == 1, c.rollIsOne);
+                EXPECT_EQ(opponent.idleFireRoll == 1, c.rollIsOne);
                 EXPECT_EQ(outcome().shotsInFlight, c.rollIsOne && c.oneSpeed == 2 ? 1 : 0);
             }
         }
     }
 }
 
-TEST_F(StepRulesTest, WithoutActionsNoUnaimedRollIsDrawn) {
+TEST_F(StepDecisionsTest, WithoutActionsNoUnaimedRollIsDrawn) {
     two().actions = 0;
     const std::uint32_t before = randomState();
     computerStepDecisions();
     EXPECT_EQ(drawsBetween(before, randomState()), 1);  // the restless roll alone
 }
 
-TEST_F(StepRulesTest, NearTheTopASpareActionBringsTheSpeedBackToTwo) {
+TEST_F(StepDecisionsTest, NearTheTopASpareActionBringsTheSpeedBackToTwo) {
     struct Case {
         float height;
         Direction travel;
@@ -412,7 +414,7 @@ TEST_F(StepRulesTest, NearTheTopASpareActionBringsTheSpeedBackToTwo) {
     }
 }
 
-TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRank) {
+TEST_F(StepDecisionsTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRank) {
     struct Case {
         float rank;
         bool reactIsOne;
@@ -430,7 +432,7 @@ TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRa
         playTournament(c.rank);
         one().speed = 1;
         two().actions = c.actions;
-        round.p1ShotAlert = 10;
+        opponent.p1ShotAlert = 10;
         const double k = 5 * c.rank;
         // Fractions just below and just above 1 / k tell k from its neighbours.
         nextRollsAre({rollIsNot(600 - 100 * c.rank, 1), anyDraw(),
@@ -438,43 +440,43 @@ TEST_F(StepRulesTest, PlayerOnesBulletIsAnsweredWithAChanceOfOneInFiveTimesTheRa
                       rollIs(2, 2)});
         const std::uint32_t before = randomState();
         computerStepDecisions();
-        EXPECT_EQ(round.p1ShotAlert, 0);
-        EXPECT_EQ(round.reactRoll == 1, c.reactIsOne);
+        EXPECT_EQ(opponent.p1ShotAlert, 0);
+        EXPECT_EQ(opponent.reactRoll == 1, c.reactIsOne);
         EXPECT_EQ(outcome(), c.after);
         EXPECT_EQ(drawsBetween(before, randomState()), c.reactIsOne ? 4 : 3);
     }
 }
 
-TEST_F(StepRulesTest, OnlyAnAlertOfTenIsAnswered) {
-    round.p1ShotAlert = 9;
+TEST_F(StepDecisionsTest, OnlyAnAlertOfTenIsAnswered) {
+    opponent.p1ShotAlert = 9;
     const std::uint32_t before = randomState();
     computerStepDecisions();
-    EXPECT_EQ(round.p1ShotAlert, 9);
+    EXPECT_EQ(opponent.p1ShotAlert, 9);
     EXPECT_EQ(drawsBetween(before, randomState()), 2);
 }
 
-TEST_F(StepRulesTest, InATwoPlayerMatchTheRestlessAndUnaimedRollsAreDrawnAndNothingFires) {
+TEST_F(StepDecisionsTest, InATwoPlayerMatchTheRestlessAndUnaimedRollsAreDrawnAndNothingFires) {
     settings.gameMode = GameMode::Match;
     one().speed = 2;
     two().height = 22;
     two().speed = 3;
-    round.p1ShotAlert = 10;
+    opponent.p1ShotAlert = 10;
     // Rolls that would fire both in a tournament.
     nextRollsAre({rollIs(100, 1), rollIs(85, 1)});
     const std::uint32_t before = randomState();
     computerStepDecisions();
     EXPECT_EQ(drawsBetween(before, randomState()), 2);
     EXPECT_EQ(outcome(), (Outcome{3, 2, 0}));
-    EXPECT_EQ(round.p1ShotAlert, 10);  // left for the first tournament step
-    EXPECT_EQ(round.idleMoveRoll, 1);
-    EXPECT_EQ(round.idleFireRoll, 1);
+    EXPECT_EQ(opponent.p1ShotAlert, 10);  // left for the first tournament step
+    EXPECT_EQ(opponent.idleMoveRoll, 1);
+    EXPECT_EQ(opponent.idleFireRoll, 1);
 }
 
-// --- Where the rules run ------------------------------------------------
+// --- Where they run ------------------------------------------------
 
 TEST_F(ComputerOpponentTest, EveryPassLetsTheComputerDodgeAndEveryStepLetsItReact) {
     playTournament(1);
-    round.dodgeWaitShot1 = -1;
+    opponent.dodgeWaitShot1 = -1;
     launch(PlayerOne, 0, 280, 80);
     ASSERT_EQ(runMainLoopPass().id, ScreenId::RunMainLoopPass);  // no step: the divisor is 1000
     EXPECT_EQ(outcome(), (Outcome{3, 1, 0}));
@@ -482,9 +484,9 @@ TEST_F(ComputerOpponentTest, EveryPassLetsTheComputerDodgeAndEveryStepLetsItReac
     // Player 1's bullet alerts it; the next step consumes the alert.
     typeKeystroke("d");
     runMainLoopPass();
-    EXPECT_EQ(round.p1ShotAlert, 10);
+    EXPECT_EQ(opponent.p1ShotAlert, 10);
     ASSERT_EQ(runMovementStep(), NoHit);
-    EXPECT_EQ(round.p1ShotAlert, 0);
+    EXPECT_EQ(opponent.p1ShotAlert, 0);
 }
 
 }  // namespace

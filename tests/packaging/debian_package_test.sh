@@ -23,6 +23,11 @@ fi
 for tool in apt-get dpkg dpkg-buildflags lintian desktop-file-validate; do
     command -v "$tool" >/dev/null || { echo "SKIP: no $tool on this machine"; exit 77; }
 done
+# Two runs of this test on one machine (two clones' make test) take turns:
+# the package has one name and dpkg one database. Other users of apt are
+# waited for by apt itself (its lock timeout below).
+exec 9>/var/lock/spronglehopper-package-test.lock
+flock -w 600 9 || { echo "FAIL: another run of this test held the machine's package lock for 10 minutes"; exit 1; }
 if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qv '^not-installed$'; then
     echo "SKIP: $package is installed on this machine already; the test would remove it"
     exit 77
@@ -36,6 +41,7 @@ remove_package() {
 }
 trap 'remove_package; cleanup' EXIT
 export DEBIAN_FRONTEND=noninteractive
+apt_wait=(-o DPkg::Lock::Timeout=600)
 
 jobs=$(nproc 2>/dev/null || echo 2)
 ((jobs > 8)) && jobs=8
@@ -47,7 +53,7 @@ lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian finds 
 echo "lintian: $(grep -c '^[EWIP]: ' "$work/lintian.log") tags$(grep '^[EWIP]: ' "$work/lintian.log" | sed 's/^/; /' | tr -d '\n')"
 
 installed_here=1
-apt-get install -y "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(tail -n 20 "$work/apt.log")"
+apt-get "${apt_wait[@]}" install -y "$deb" >"$work/apt.log" 2>&1 || fail "apt-get install: $(tail -n 20 "$work/apt.log")"
 dpkg -L "$package" >"$work/files" || fail "dpkg does not list the package's files"
 echo "apt-get installed it: $(wc -l <"$work/files") paths"
 
@@ -78,7 +84,7 @@ kill "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=""
 
-apt-get remove -y "$package" >>"$work/apt.log" 2>&1 || fail "apt-get remove: $(tail -n 20 "$work/apt.log")"
+apt-get "${apt_wait[@]}" remove -y "$package" >>"$work/apt.log" 2>&1 || fail "apt-get remove: $(tail -n 20 "$work/apt.log")"
 installed_here=""
 status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null)
 [[ -z $status || $status == not-installed ]] || fail "after apt-get remove dpkg holds the package as $status"

@@ -100,7 +100,7 @@ TEST_F(FiringTest, BulletLaunchesFromItsSideAtTheShootersHeightIntoSlotOneThenSl
     for (const Case& c : {Case{PlayerOne, 40, 10}, Case{PlayerTwo, 281, 3}}) {
         SCOPED_TRACE(::testing::Message() << "player " << c.player + 1);
         resetSoundQueue();
-        round.p1ShotAlert = 3;
+        opponent.p1ShotAlert = 3;
         Shooter& s = round.shooters[c.player];
         s.height = 57;
         s.fireRequest = 2;
@@ -114,7 +114,7 @@ TEST_F(FiringTest, BulletLaunchesFromItsSideAtTheShootersHeightIntoSlotOneThenSl
         EXPECT_EQ(s.fireRequest, 0);
         EXPECT_EQ(s.verticalRequest, 1);
         EXPECT_EQ(s.speed, 2);  // a bullet has no recoil
-        EXPECT_EQ(round.p1ShotAlert, c.alertAfter);
+        EXPECT_EQ(opponent.p1ShotAlert, c.alertAfter);
 
         s.height = 99;
         fireBullet(c.player);
@@ -138,7 +138,7 @@ TEST_F(FiringTest, BulletWithBothSlotsInFlightOnlyClearsTheRequest) {
     for (int player : {PlayerOne, PlayerTwo}) {
         SCOPED_TRACE(::testing::Message() << "player " << player + 1);
         resetSoundQueue();
-        round.p1ShotAlert = 0;
+        opponent.p1ShotAlert = 0;
         launch(player, 0, 120, 30);
         launch(player, 1, 160, 90);
         Shooter& s = round.shooters[player];
@@ -147,7 +147,7 @@ TEST_F(FiringTest, BulletWithBothSlotsInFlightOnlyClearsTheRequest) {
         EXPECT_EQ(s.fireRequest, 0);
         EXPECT_EQ(s.actions, 2);
         EXPECT_TRUE(soundLog().empty());
-        EXPECT_EQ(round.p1ShotAlert, 0);
+        EXPECT_EQ(opponent.p1ShotAlert, 0);
         EXPECT_EQ(s.shots[0].x, 120);
         EXPECT_EQ(s.shots[0].y, 30);
         EXPECT_EQ(s.shots[1].x, 160);

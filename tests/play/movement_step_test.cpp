@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "play/firing.h"
 #include "play/movement_step.h"
 #include "support/round_fixture.h"
 
@@ -114,13 +115,13 @@ TEST_F(MovementStepTest, ShotsInFlightMoveFourPixelsAtTheirHeightAndFreeSlotsSta
 TEST_F(MovementStepTest, TheWaitsOfTheComputerOpponentCountDownWithoutBoundInBothModes) {
     for (GameMode mode : {GameMode::Match, GameMode::Tournament}) {
         settings.gameMode = mode;
-        round.dodgeWaitShot1 = 0;
-        round.dodgeWaitShot2 = -40;
-        round.fireWait = -100;
+        opponent.dodgeWaitShot1 = 0;
+        opponent.dodgeWaitShot2 = -40;
+        opponent.fireWait = -100;
         for (int i = 0; i < 3; ++i) runMovementStep();
-        EXPECT_EQ(round.dodgeWaitShot1, -3);
-        EXPECT_EQ(round.dodgeWaitShot2, -43);
-        EXPECT_EQ(round.fireWait, -103);
+        EXPECT_EQ(opponent.dodgeWaitShot1, -3);
+        EXPECT_EQ(opponent.dodgeWaitShot2, -43);
+        EXPECT_EQ(opponent.fireWait, -103);
     }
 }
 
@@ -295,6 +296,26 @@ TEST_F(HitWindowTest, TheVerticalWindowRunsFromFiveAboveToSevenBelowTheHeight) {
     }
 }
 
+// Found by play from the launch: a bullet fired across first hits on its
+// 62nd step, while the other shooter drifts down through its height (at
+// speed 1 from 20, inside the window from step 55 to 67).
+TEST_F(HitWindowTest, ABulletFiredAcrossFirstHitsOnItsSixtySecondStep) {
+    for (int shooter : {PlayerOne, PlayerTwo}) {
+        SCOPED_TRACE(::testing::Message() << "fired by player " << shooter + 1);
+        freshRound();
+        Shooter& target = round.shooters[1 - shooter];
+        round.shooters[shooter].height = 82;
+        target.height = 20;
+        target.speed = 1;
+        fireBullet(shooter);
+        int steps = 1, hit = NoHit;
+        while ((hit = runMovementStep()) == NoHit && steps < 100) ++steps;
+        EXPECT_EQ(hit, 1 - shooter);
+        EXPECT_EQ(steps, 62);
+        EXPECT_EQ(target.height, 82);
+    }
+}
+
 TEST_F(MovementStepTest, WhenBothWouldBeHitOnlyPlayerTwosHitIsHandledAndTheStepEndsThere) {
     one().height = 58;  // 60 after the move
     two().height = 98;  // 100
@@ -306,7 +327,7 @@ TEST_F(MovementStepTest, WhenBothWouldBeHitOnlyPlayerTwosHitIsHandledAndTheStepE
     EXPECT_EQ(pixelAt(100, 160), 0);   // and no scenery was drawn
     EXPECT_EQ(one().shots[1].x, 288);
     EXPECT_EQ(two().shots[0].x, 33);
-    EXPECT_EQ(round.fireWait, -1);
+    EXPECT_EQ(opponent.fireWait, -1);
 
     // Without a hit the step goes on to the computer's rolls and the scenery.
     one().shots[1] = two().shots[0] = Shot{ShotState::Free, 0, 0};

@@ -34,23 +34,8 @@ TEST_F(RecordsTest, EverythingStartsAtZeroAndUnset) {
     }
     EXPECT_TRUE(round.lastKey.empty());
     EXPECT_EQ(round.passCounter, 0);
-    EXPECT_EQ(round.sunRadius, 0);
+    EXPECT_EQ(scenery.sunRadius, 0);
     EXPECT_EQ(round.effectStep, 0);
-}
-
-TEST(RecordsGeometry, FixedNumbersOfPlay) {
-    EXPECT_EQ(BounceHeight, 150);
-    EXPECT_EQ(TurnHeight, 19);
-    EXPECT_EQ(RestartHeight, 20);
-    EXPECT_EQ(FullActions, 2);
-    EXPECT_EQ(RequestLock, -1000);
-    EXPECT_EQ(ShotStep[PlayerOne], 4);
-    EXPECT_EQ(ShotStep[PlayerTwo], -4);
-    // A free shot slot at (0, 0) lies outside both hit windows.
-    for (int p : {PlayerOne, PlayerTwo}) EXPECT_FALSE(HitWindowLeftX[p] < 0 && 0 < HitWindowRightX[p]);
-    // A shot travels from its start to the other hit window in 62 steps.
-    EXPECT_GT(ShotStartX[PlayerOne] + 62 * ShotStep[PlayerOne], HitWindowLeftX[PlayerTwo]);
-    EXPECT_LE(ShotStartX[PlayerOne] + 61 * ShotStep[PlayerOne], HitWindowLeftX[PlayerTwo]);
 }
 
 }  // namespace

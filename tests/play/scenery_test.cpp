@@ -2,14 +2,13 @@
 // its random draws, and golden pictures of all five.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/snapshot.h"
 #include "play/scenery.h"
+#include "support/golden_picture.h"
 #include "support/headless_fixture.h"
 #include "support/screen_probe.h"
 
@@ -21,8 +20,8 @@ protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         setScreenMode(ScreenMode::MODE_320X200_256);
-        round.driftX = 150;
-        round.driftY = 65;
+        scenery.driftX = 150;
+        scenery.driftY = 65;
     }
 
     void drawStage(float stage) {
@@ -61,8 +60,8 @@ TEST_F(SceneryTest, StageOutsideOneToFiveDrawsNothing) {
         EXPECT_TRUE(litPixels().empty()) << stage;
     }
     EXPECT_EQ(randomState(), 4242u);
-    EXPECT_EQ(round.sunRadius, 0);
-    EXPECT_EQ(round.driftX, 150);
+    EXPECT_EQ(scenery.sunRadius, 0);
+    EXPECT_EQ(scenery.driftX, 150);
 }
 
 TEST_F(SceneryTest, PlainStageIsOnlyTheWhiteFloorLine) {
@@ -102,14 +101,14 @@ TEST_F(SceneryTest, SunShrinksRingByRingAndStartsAgainAcrossRounds) {
     const float expected[] = {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 12, 11};
     for (float radius : expected) {
         drawStage(2);
-        EXPECT_EQ(round.sunRadius, radius);
+        EXPECT_EQ(scenery.sunRadius, radius);
         EXPECT_EQ(pixelAt(100 + static_cast<int>(radius), 20), 4) << radius;
     }
     // A new round puts the figure back but the sun carries on.
-    round.driftX = 150;
-    round.driftY = 65;
+    scenery.driftX = 150;
+    scenery.driftY = 65;
     drawStage(2);
-    EXPECT_EQ(round.sunRadius, 10);
+    EXPECT_EQ(scenery.sunRadius, 10);
 }
 
 TEST_F(SceneryTest, FigureDriftsByItsRollWithoutBounds) {
@@ -120,24 +119,24 @@ TEST_F(SceneryTest, FigureDriftsByItsRollWithoutBounds) {
     const Case cases[] = {{1, 151, 65}, {2, 149, 65}, {3, 150, 66}, {4, 150, 64}, {5, 150, 65}, {6, 150, 65}};
     for (const Case& c : cases) {
         clearScreen();
-        round.driftX = 150;
-        round.driftY = 65;
+        scenery.driftX = 150;
+        scenery.driftY = 65;
         setRandomState(stateWithDraw(0, 6, c.roll - 1, true));
         drawStage(2);
-        EXPECT_EQ(round.driftRoll, c.roll);
-        EXPECT_EQ(round.driftX, c.x) << c.roll;
-        EXPECT_EQ(round.driftY, c.y) << c.roll;
+        EXPECT_EQ(scenery.driftRoll, c.roll);
+        EXPECT_EQ(scenery.driftX, c.x) << c.roll;
+        EXPECT_EQ(scenery.driftY, c.y) << c.roll;
     }
-    round.driftX = -40;  // far outside the arena: it just goes on
+    scenery.driftX = -40;  // far outside the arena: it just goes on
     drawStage(2);
-    EXPECT_LE(std::abs(round.driftX + 40), 1);
+    EXPECT_LE(std::abs(scenery.driftX + 40), 1);
 }
 
 TEST_F(SceneryTest, FigureIsRedrawnAfterTheOldOneIsWiped) {
     drawStage(2);
     clearScreen();
-    round.driftX = 150;
-    round.driftY = 65;
+    scenery.driftX = 150;
+    scenery.driftY = 65;
     drawLine(150, 65, 151, 66, 6);  // the V as the last step left it
     drawLine(151, 66, 152, 65, 6);
     setRandomState(stateWithDraw(0, 6, 0, true));  // moves right by one
@@ -157,12 +156,12 @@ TEST_F(SceneryTest, WavesDrawTheirRandomLineInTheOrderOfTheDraws) {
         fillBox(6, 95, 314, 161, 8);  // grey under the flicker line, so a black one shows
         setRandomState(state);
         drawStage(3);
-        EXPECT_EQ(round.scatterX1, draws[0]);
-        EXPECT_EQ(round.scatterY1, draws[1]);
-        EXPECT_EQ(round.scatterX2, draws[2]);
-        EXPECT_EQ(round.scatterY2, draws[3]);
-        EXPECT_EQ(round.scatterRoll, draws[4]);
-        EXPECT_EQ(round.waveColour, 0);
+        EXPECT_EQ(scenery.scatterX1, draws[0]);
+        EXPECT_EQ(scenery.scatterY1, draws[1]);
+        EXPECT_EQ(scenery.scatterX2, draws[2]);
+        EXPECT_EQ(scenery.scatterY2, draws[3]);
+        EXPECT_EQ(scenery.scatterRoll, draws[4]);
+        EXPECT_EQ(scenery.waveColour, 0);
         const int end = pixelAt(static_cast<int>(draws[2]), static_cast<int>(draws[3]));
         if (draws[3] == 160) {
             EXPECT_EQ(end, 1);  // the floor line comes last
@@ -182,10 +181,10 @@ TEST_F(SceneryTest, TreeDotIsColour13OnlyOnARollOfOne) {
         fillBox(6, 6, 314, 159, 8);
         setRandomState(state);
         drawStage(1);
-        EXPECT_EQ(round.scatterX1, draws[0]);
-        EXPECT_EQ(round.scatterY1, draws[1]);
-        EXPECT_EQ(round.scatterRoll, draws[2]);
-        EXPECT_EQ(round.sparkColour, 0);
+        EXPECT_EQ(scenery.scatterX1, draws[0]);
+        EXPECT_EQ(scenery.scatterY1, draws[1]);
+        EXPECT_EQ(scenery.scatterRoll, draws[2]);
+        EXPECT_EQ(scenery.sparkColour, 0);
         const int x = static_cast<int>(draws[0]), y = static_cast<int>(draws[1]);
         const int colour = spark ? 13 : 0;
         EXPECT_EQ(pixelAt(x, y), colour);
@@ -199,21 +198,7 @@ TEST_F(SceneryTest, TreeDotIsColour13OnlyOnARollOfOne) {
 }
 
 TEST(SceneryGolden, EachStageAfterThirtySteps) {
-    const std::filesystem::path golden = std::filesystem::path(SHOOTZ_TEST_DATA) / "golden";
-    const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "golden-stages";
-    std::filesystem::create_directories(out);
-    const std::string command =
-        std::string(SHOOTZ_OPS_RUNNER) + " --out " + out.string() + " " + (golden / "stages.ops").string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (int stage = 1; stage <= 5; ++stage) {
-        const std::string name = "stage" + std::to_string(stage) + ".png";
-        int w = 0, h = 0, gw = 0, gh = 0;
-        auto made = tools::readPngRgb((out / name).string(), w, h);
-        auto expected = tools::readPngRgb((golden / name).string(), gw, gh);
-        EXPECT_EQ(w, gw) << name;
-        EXPECT_EQ(h, gh) << name;
-        EXPECT_TRUE(made == expected) << name << " differs from its golden picture";
-    }
+    expectGoldenPicturesOfScript("stages", {"stage1", "stage2", "stage3", "stage4", "stage5"});
 }
 
 }  // namespace

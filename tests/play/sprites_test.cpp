@@ -2,14 +2,13 @@
 // from, the trail rule of the shooters, and golden pictures of all of them.
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/snapshot.h"
 #include "play/sprites.h"
+#include "support/golden_picture.h"
 #include "support/headless_fixture.h"
 #include "support/screen_probe.h"
 
@@ -172,28 +171,9 @@ TEST_F(SpriteTest, ShotWipesTheRingOneStepBehind) {
     EXPECT_EQ(bottom, 50);
 }
 
-// Runs an operations script of the golden folder and compares each picture
-// it snaps with the golden one of the same name, pixel for pixel.
-void expectGolden(const std::string& script, const std::vector<std::string>& pictures) {
-    const std::filesystem::path golden = std::filesystem::path(SHOOTZ_TEST_DATA) / "golden";
-    const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / ("golden-" + script);
-    std::filesystem::create_directories(out);
-    const std::string command =
-        std::string(SHOOTZ_OPS_RUNNER) + " --out " + out.string() + " " + (golden / (script + ".ops")).string();
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    for (const std::string& name : pictures) {
-        int w = 0, h = 0, gw = 0, gh = 0;
-        auto made = tools::readPngRgb((out / (name + ".png")).string(), w, h);
-        auto expected = tools::readPngRgb((golden / (name + ".png")).string(), gw, gh);
-        EXPECT_EQ(w, gw) << name;
-        EXPECT_EQ(h, gh) << name;
-        EXPECT_TRUE(made == expected) << name << " differs from its golden picture";
-    }
-}
+TEST(SpriteGolden, EverySpriteOnBlackAndOverGrey) { expectGoldenPicturesOfScript("sprites", {"sprites"}); }
 
-TEST(SpriteGolden, EverySpriteOnBlackAndOverGrey) { expectGolden("sprites", {"sprites"}); }
-
-TEST(SpriteGolden, TheTournamentWinsSpinningSprite) { expectGolden("sprites_spin", {"sprites_spin"}); }
+TEST(SpriteGolden, TheTournamentWinsSpinningSprite) { expectGoldenPicturesOfScript("sprites_spin", {"sprites_spin"}); }
 
 }  // namespace
 }  // namespace shootz::testing

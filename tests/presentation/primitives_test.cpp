@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "presentation/pacing.h"
+#include "presentation/pacing_costs.h"
 #include "presentation/presentation.h"
 #include "support/headless_fixture.h"
 #include "support/screen_probe.h"
@@ -198,6 +200,45 @@ TEST_F(PrimitivesTest, BoxesOutlineAndFillInEitherCornerOrder) {
     EXPECT_EQ(pixelAt(11, 21), 5);
     EXPECT_EQ(screenState().cursorX, 10);
     EXPECT_EQ(screenState().cursorY, 20);
+}
+
+// A box outline costs a call and every pixel its four sides set, counted
+// side by side (corners twice); a filled box its pixels on the screen. Boxes
+// without width or height (the arena's side walls) are among them.
+TEST_F(PrimitivesTest, BoxesAreChargedForEveryPixelOfTheirSides) {
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    const Box boxes[] = {
+        {5, 5, 5, 160},     {315, 160, 315, 5}, {10, 40, 90, 40},  {7, 7, 7, 7},     {10, 10, 30, 20},
+        {5, -20, 5, 30},    {-3, 50, 40, 50},   {319, 199, 319, 250}, {-9, 9, -9, 20}, {300, -5, 330, 220},
+    };
+    for (const Box& b : boxes) {
+        // The four sides through the line rule, the reference.
+        clearScreen();
+        pendingWork() = Work{};
+        rasterLine(b.x1, b.y1, b.x2, b.y1, 6);
+        rasterLine(b.x2, b.y1, b.x2, b.y2, 6);
+        rasterLine(b.x2, b.y2, b.x1, b.y2, 6);
+        rasterLine(b.x1, b.y2, b.x1, b.y1, 6);
+        const std::int64_t sidePixels = pendingWork().pixels;
+        pendingWork() = Work{};
+        const PixelSet sides = litPixels();
+
+        clearScreen();
+        std::int64_t before = modelNanoseconds();
+        drawBox(b.x1, b.y1, b.x2, b.y2, 6);
+        EXPECT_EQ(modelNanoseconds() - before, cost::OperationCall + sidePixels * cost::PixelWritten)
+            << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+        EXPECT_EQ(litPixels(), sides) << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+
+        clearScreen();
+        before = modelNanoseconds();
+        fillBox(b.x1, b.y1, b.x2, b.y2, 6);
+        const std::int64_t filled = static_cast<std::int64_t>(litPixels().size());
+        EXPECT_EQ(modelNanoseconds() - before, cost::OperationCall + filled * cost::PixelWritten)
+            << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+    }
 }
 
 TEST_F(PrimitivesTest, ColourMinusOneIsTheTextColour) {

@@ -97,6 +97,69 @@ TEST_P(ToneAfterTuneTest, WaitsForTheLastNotesLastTickThenFollowsIt) {
 INSTANTIATE_TEST_SUITE_P(Styles, ToneAfterTuneTest,
                          ::testing::Values(LastNoteCase{"MN cc", true}, LastNoteCase{"ML cc", false}));
 
+// The busy rule tick by tick: busy while the sounding entry has two or more
+// ticks left, or two or more notes wait to start. Queued in the middle of
+// tick 10, the first entry starts at 11; `busy[i]` is for tick 10 + i.
+struct BusyCase {
+    const char* what;
+    std::vector<SoundEntry> queued;
+    std::vector<bool> busy;
+};
+
+void PrintTo(const BusyCase& c, std::ostream* out) { *out << c.what; }
+
+class BusyRuleTest : public SoundQueueTest, public ::testing::WithParamInterface<BusyCase> {};
+
+TEST_P(BusyRuleTest, BusyTickByTick) {
+    idleInto(10, 0.5);
+    for (const SoundEntry& entry : GetParam().queued) queueSound(entry);
+    for (std::size_t i = 0; i < GetParam().busy.size(); ++i) {
+        idleInto(10 + static_cast<std::int64_t>(i), 0.5);
+        EXPECT_EQ(soundQueueBusy(), GetParam().busy[i]) << "tick " << 10 + i;
+    }
+}
+
+constexpr SoundEntry note(int ticks) { return SoundEntry{440, ticks, true}; }
+constexpr SoundEntry tail(int ticks) { return SoundEntry{0, ticks, false}; }
+
+INSTANTIATE_TEST_SUITE_P(
+    WorkedExamples, BusyRuleTest,
+    ::testing::Values(
+        // Ticks 11 to 13: free in its last one.
+        BusyCase{"a 3-tick tone alone", {note(3)}, {true, true, true, false, false}},
+        // 11 to 13, 14 and 15, 16 and 17: in tick 13 two notes still wait.
+        BusyCase{"a tone and two notes", {note(3), note(2), note(2)}, {true, true, true, true, true, false, true, false}},
+        // A silent tail is no note: in tick 13 only one note waits.
+        BusyCase{"a tone, a tail, a note", {note(3), tail(1), note(3)}, {true, true, true, false, false, true, true, false}},
+        // Ticks 11 and 12: its second tick is already its last.
+        BusyCase{"a 2-tick tone alone", {note(2)}, {true, true, false, false}}));
+
+// Stopping keeps in the log what has started, even in its first tick, and
+// drops what has not. Two 3-tick tones queued in the middle of tick 10 start
+// at 11 and 14.
+TEST_F(SoundQueueTest, StoppingKeepsWhatHasStartedInTheLog) {
+    struct Case {
+        std::int64_t stopTick;
+        std::vector<std::int64_t> logged;  // the start ticks left
+    };
+    for (const Case& c : {Case{10, {}}, Case{11, {11}}, Case{13, {11}}, Case{14, {11, 14}}, Case{17, {11, 14}}}) {
+        SCOPED_TRACE(::testing::Message() << "stopped in tick " << c.stopTick);
+        resetPresentation();
+        idleInto(10, 0.5);
+        queueSound(note(3));
+        queueSound(note(3));
+        idleInto(c.stopTick, 0.5);
+        clearSoundQueue();
+        std::vector<std::int64_t> starts;
+        for (const SoundLogEntry& e : soundLog()) starts.push_back(e.startTick);
+        EXPECT_EQ(starts, c.logged);
+        EXPECT_FALSE(soundQueueBusy());
+        // The next sound starts at the next tick, not where the dropped ones would have ended.
+        queueSound(note(3));
+        EXPECT_EQ(soundLog().back().startTick, c.stopTick + 1);
+    }
+}
+
 TEST_F(SoundQueueTest, AFullQueueMakesTheCallerWaitForRoom) {
     for (int i = 0; i < SoundQueueCapacity; ++i) queueSound(SoundEntry{440, 10, false});
     EXPECT_EQ(tickNow(), 0);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "presentation/clock.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
@@ -8,8 +10,20 @@
 namespace shootz::testing {
 namespace {
 
+// The headless host, noting what the timer tells it.
+class TimerHost : public HeadlessPlatform {
+public:
+    void timedSecondRunning(bool running) override { told.push_back(running); }
+    std::vector<bool> told;
+};
+
 class TimerTest : public HeadlessTest {
 protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        installPlatform(&timerHost);
+    }
+    TimerHost timerHost;
     int calls = 0;
     TimerHandler countCall() {
         return [this] { ++calls; };
@@ -37,6 +51,8 @@ TEST_F(TimerTest, TheEventFallsDueEighteenTicksAfterArming) {
     EXPECT_TRUE(deliverTimerEvent());
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(timerEventState(), TimerEventState::Held);
+    // The host heard of the second when it began and when it ended.
+    EXPECT_EQ(timerHost.told, (std::vector<bool>{true, false}));
 }
 
 TEST_F(TimerTest, ArmedWithinATickItRunsBetween17And18TicksLater) {

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh presentation layer on the headless host for each test.
+// A fresh game, as at program start, on the headless host for each test.
 #include <gtest/gtest.h>
 
 #include "flow/calibration.h"
@@ -7,6 +7,7 @@
 #include "play/records.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/presentation.h"
+#include "state/game_state.h"
 
 namespace shootz::testing {
 
@@ -14,10 +15,7 @@ class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         installPlatform(&host);
-        resetPresentation();
         resetGameState();
-        calibrationCount = 0;
-        playCounters = PlayCounters{};
     }
     void TearDown() override { installPlatform(nullptr); }
 

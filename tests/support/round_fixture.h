@@ -97,9 +97,6 @@ protected:
     // Everything as at the start of this fixture, for a table of cases.
     static void freshRound() {
         resetGameState();
-        playCounters = PlayCounters{};
-        clearTypeAhead();
-        resetSoundQueue();
         setScreenMode(ScreenMode::MODE_320X200_256);
         clearScreen();
         setColour(15);
@@ -120,8 +117,8 @@ protected:
             s.fireRequest = 0;
             for (Shot& shot : s.shots) shot = Shot{ShotState::Free, 0, 0};
         }
-        round.driftX = 150;
-        round.driftY = 65;
+        scenery.driftX = 150;
+        scenery.driftY = 65;
     }
 
     static Shooter& one() { return round.shooters[PlayerOne]; }

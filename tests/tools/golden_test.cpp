@@ -1,7 +1,6 @@
 // Pictures made through the runners, compared pixel for pixel with the
-// golden images in tests/data/golden. SHOOTZ_UPDATE_GOLDEN=1 writes them
-// afresh (look at them before committing); a mismatch leaves the picture
-// beside the golden as NAME.png.actual.
+// golden images in tests/data/golden (support/golden_picture.h says how they
+// are remade).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/snapshot.h"
+#include "support/golden_picture.h"
 
 namespace shootz::testing {
 namespace {
@@ -35,22 +34,7 @@ protected:
         std::string command = "'" + program + "' --out '" + dir.string() + "' '" + (dir / "script.txt").string() + "' >/dev/null";
         int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
-        fs::path made = dir / (name + ".png");
-        fs::path golden = fs::path(SHOOTZ_TEST_DATA) / "golden" / (name + ".png");
-        const char* update = std::getenv("SHOOTZ_UPDATE_GOLDEN");
-        if (update && std::string(update) == "1") fs::copy_file(made, golden, fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; make it with SHOOTZ_UPDATE_GOLDEN=1";
-
-        int madeWidth = 0, madeHeight = 0, goldenWidth = 0, goldenHeight = 0;
-        std::vector<std::uint8_t> picture = tools::readPngRgb(made.string(), madeWidth, madeHeight);
-        std::vector<std::uint8_t> expected = tools::readPngRgb(golden.string(), goldenWidth, goldenHeight);
-        EXPECT_EQ(madeWidth, goldenWidth);
-        EXPECT_EQ(madeHeight, goldenHeight);
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < std::min(picture.size(), expected.size()); ++i) differing += picture[i] != expected[i];
-        EXPECT_EQ(picture.size(), expected.size());
-        EXPECT_EQ(differing, 0u) << "bytes differ from " << golden;
-        if (HasFailure()) fs::copy_file(made, golden.string() + ".actual", fs::copy_options::overwrite_existing);
+        expectGoldenPicture(dir / (name + ".png"), name);
     }
 
     fs::path dir;

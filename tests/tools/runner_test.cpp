@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -295,8 +294,10 @@ TEST_F(RunnerTest, EveryScriptErrorHasOneForm) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_TRUE(isOneLine(r.err));
         // SCRIPT:LINE: MESSAGE: "the line as written, cut"
-        const std::regex form(path + ":" + std::to_string(c.line) + ": [^\n]+: \"[^\n]*\"\n");
-        EXPECT_TRUE(std::regex_match(r.err, form)) << r.err;
+        const std::string place = path + ":" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(r.err.rfind(place, 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(": \"", place.size()), std::string::npos) << r.err;
+        EXPECT_TRUE(r.err.ends_with("\"\n")) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_LT(r.err.size(), path.size() + 300) << r.err.substr(0, 400);
     }

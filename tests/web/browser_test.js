@@ -8,12 +8,13 @@
 //   pictures of a failed comparison go).
 'use strict';
 const assert = require('node:assert/strict');
-const {spawn, execFileSync} = require('node:child_process');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {test, before, after} = require('node:test');
 const puppeteer = require('puppeteer-core');
+const support = require('./page_support.js');
 
 const site = process.env.SHOOTZ_SITE;
 const runner = process.env.SHOOTZ_RUNNER;
@@ -42,6 +43,7 @@ key d
 until pass ${SecondHold} 60000
 snap pass${SecondHold}
 state pass${SecondHold}
+digest pass${SecondHold}
 key esc
 until ended 5000
 `;
@@ -52,33 +54,20 @@ const StepTimeoutMs = 60000;
 // Attempts at a run whose title is seeded as the runner's (see below).
 const Attempts = 3;
 
-function chromium() {
-    const candidates = [process.env.SHOOTZ_CHROMIUM, '/usr/bin/chromium-headless-shell', '/usr/bin/chromium'];
-    const found = candidates.find((file) => file && fs.existsSync(file));
-    if (!found) throw new Error('no Chromium: install chromium-headless-shell (scripts/setup.sh)');
-    return found;
-}
-
-// A static server of the site on a free port of 127.0.0.1.
-function serve(directory) {
-    return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
-                             {stdio: ['ignore', 'pipe', 'pipe']});
-        let said = '';
-        server.stdout.on('data', (chunk) => {
-            said += chunk;
-            const port = /port (\d+)/.exec(said);
-            if (port) resolve({server, url: `http://127.0.0.1:${port[1]}/`});
-        });
-        server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
-    });
-}
-
 function parseSoundLog(text) {
     return text.trim().split('\n').slice(1).map((row) => {
         const [startTick, frequency, ticks, isNote] = row.split(',').map(Number);
         return {startTick, frequency, ticks, isNote};
     });
+}
+
+// The runner's line `digest LABEL WHOLE part=DIGEST...` as the page's
+// window.shootz.digest() gives it: {digest, parts: {part: digest}}.
+function parseDigest(said, label) {
+    const line = said.split('\n').find((l) => l.startsWith(`digest ${label} `));
+    assert.ok(line, `the runner printed no digest ${label}`);
+    const [, , whole, ...parts] = line.split(' ');
+    return {digest: whole, parts: Object.fromEntries(parts.map((part) => part.split('=')))};
 }
 
 let server, url, browser, page, reference;
@@ -89,7 +78,7 @@ before(async () => {
     const scriptFile = path.join(work, 'reference.txt');
     fs.writeFileSync(scriptFile, RunnerScript);
     const out = path.join(work, 'reference');
-    execFileSync(runner, ['--clock', String(Clock), '--out', out, scriptFile], {stdio: 'pipe'});
+    const said = execFileSync(runner, ['--clock', String(Clock), '--out', out, scriptFile], {stdio: 'pipe'}).toString();
     const json = (name) => JSON.parse(fs.readFileSync(path.join(out, `${name}.json`), 'utf8'));
     reference = {
         out,
@@ -97,10 +86,11 @@ before(async () => {
         title: json('title'),
         [`pass${SecondHold}`]: json(`pass${SecondHold}`),
         sounds: parseSoundLog(fs.readFileSync(path.join(out, 'sound.csv'), 'utf8')),
+        digest: parseDigest(said, `pass${SecondHold}`),
     };
-    ({server, url} = await serve(site));
+    ({server, url} = await support.serve(site));
     browser = await puppeteer.launch({
-        executablePath: chromium(),
+        executablePath: support.chromium(),
         headless: true,
         // As root Chromium runs only without its sandbox; sound plays with no
         // key press needed only when asked, and this test wants to see the
@@ -118,18 +108,8 @@ after(async () => {
 });
 
 // Polls the page until `probe` (run in the page) returns something true.
-async function until(what, probe, arg) {
-    const deadline = Date.now() + StepTimeoutMs;
-    let last;
-    for (;;) {
-        last = await page.evaluate(probe, arg);
-        if (last) return last;
-        if (Date.now() > deadline) {
-            const status = await page.evaluate(() => window.shootz && window.shootz.status());
-            throw new Error(`${what} did not happen within ${StepTimeoutMs} ms; status ${JSON.stringify(status)}`);
-        }
-        await new Promise((resolve) => setTimeout(resolve, 25));
-    }
+function until(what, probe, arg) {
+    return support.until(page, StepTimeoutMs, what, probe, arg);
 }
 
 function screenIs(name) {
@@ -153,74 +133,8 @@ function heldAt(passes) {
     }, passes);
 }
 
-// The canvas as the player sees it, taken back to the screen's own pixels:
-// the picture is drawn at 1280x960, so the centre of each screen pixel lies
-// inside one enlarged pixel, away from the smoothed edges.
-async function shownPixels(width, height) {
-    const box = await page.evaluate(() => window.shootz.box());
-    assert.deepEqual(box && [box.width, box.height], [1280, 960], 'the picture fills a 1280x960 box');
-    const png = await page.screenshot({clip: box, encoding: 'base64'});
-    const sampled = await page.evaluate(async (data, w, h) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + data;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const all = context.getImageData(0, 0, image.width, image.height).data;
-        const rgb = [];
-        for (let y = 0; y < h; ++y) {
-            const from = Math.floor((y + 0.5) * image.height / h);
-            for (let x = 0; x < w; ++x) {
-                const at = (from * image.width + Math.floor((x + 0.5) * image.width / w)) * 4;
-                rgb.push(all[at], all[at + 1], all[at + 2]);
-            }
-        }
-        return rgb;
-    }, png, width, height);
-    return {png, rgb: sampled};
-}
-
-// A PNG of the runner as RGB, decoded by the browser as well.
-function runnerPixels(name) {
-    const data = fs.readFileSync(path.join(reference.out, `${name}.png`)).toString('base64');
-    return page.evaluate(async (png) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + png;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const all = context.getImageData(0, 0, image.width, image.height).data;
-        const rgb = [];
-        for (let i = 0; i < all.length; i += 4) rgb.push(all[i], all[i + 1], all[i + 2]);
-        return {width: image.width, height: image.height, rgb};
-    }, data);
-}
-
-async function assertShowsAsRunner(name) {
-    const expected = await runnerPixels(name);
-    const shown = await shownPixels(expected.width, expected.height);
-    let differing = 0;
-    let first = null;
-    for (let i = 0; i < expected.rgb.length; i += 3) {
-        if (expected.rgb[i] !== shown.rgb[i] || expected.rgb[i + 1] !== shown.rgb[i + 1] ||
-            expected.rgb[i + 2] !== shown.rgb[i + 2]) {
-            if (first === null) first = i / 3;
-            ++differing;
-        }
-    }
-    if (differing > 0) {
-        fs.mkdirSync(failedPictures, {recursive: true});
-        const file = path.join(failedPictures, `web_${name}.png`);
-        fs.writeFileSync(file, Buffer.from(shown.png, 'base64'));
-        assert.fail(`${differing} of ${expected.rgb.length / 3} pixels differ from the runner's ${name}.png, the first ` +
-                    `at (${first % expected.width}, ${Math.floor(first / expected.width)}); the page showed ${file}`);
-    }
+function assertShowsAsRunner(name) {
+    return support.assertShows(page, path.join(reference.out, `${name}.png`), failedPictures);
 }
 
 // Loads the page and waits for the title's typed line. The title seeds the
@@ -335,6 +249,18 @@ test('the page plays the game as the headless runner does', async (t) => {
         assert.deepEqual([state.counters.mainLoopPasses, state.counters.movementSteps],
                          [expected.counters.mainLoopPasses, expected.counters.movementSteps]);
         assert.deepEqual(state.random, expected.random);
+        // The game state's digest, part by part. The page runs on the real
+        // clock where the runner waits on its model clock, so these differ:
+        // the model clock (the waits for a key last as long as the player
+        // takes), the sound queue (timed by the audio output) and the menu's
+        // passes until p (counted in the counters, and each moves the
+        // settings' stage of a match on).
+        const digest = await page.evaluate(() => window.shootz.digest());
+        const onTheRealClock = ['clock', 'soundQueue', 'counters', 'settings'];
+        for (const [part, value] of Object.entries(reference.digest.parts)) {
+            if (!onTheRealClock.includes(part)) assert.equal(digest.parts[part], value, `the digest of ${part}`);
+        }
+        assert.deepEqual(Object.keys(digest.parts).sort(), Object.keys(reference.digest.parts).sort());
         await assertShowsAsRunner(`pass${SecondHold}`);
     });
 
@@ -406,6 +332,21 @@ test('the page plays the game as the headless runner does', async (t) => {
         assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false, 'a way to start again');
         assert.equal(status.audioContext, 'none', 'the sound stopped');
     });
+
+    await t.test('the page kept the game, which plays back in the runner to the same end', async () => {
+        const replay = await page.evaluate(() => window.shootz.lastGame());
+        assert.match(replay, /^spronglehopper-replay 1 \S+ browser\n/);
+        assert.match(replay, /\nend \d+ \d+ [0-9a-f]{16}\n$/);
+        assert.equal(await page.evaluate(() => document.getElementById('download').hidden), false, 'offered as a download');
+        const file = path.join(work, 'browser.replay');
+        fs.writeFileSync(file, replay);
+        const look = path.join(work, 'look.txt');
+        fs.writeFileSync(look, 'until ended 86400000\nstate last\n');
+        const out = path.join(work, 'played');
+        execFileSync(runner, ['--replay', file, '--out', out, look], {stdio: 'pipe'});
+        const last = JSON.parse(fs.readFileSync(path.join(out, 'last.json'), 'utf8'));
+        assert.deepEqual(await page.evaluate(() => window.shootz.state()), last);
+    });
 });
 
 // The address's time of day follows the runner's --clock: anything but
@@ -448,5 +389,113 @@ test('a clock the page cannot use is said, and the game runs on the real clock',
         } finally {
             await tab.close();
         }
+    }
+});
+
+// The page's own keys and the game pads, as in the window: Pause and F9 hold
+// the game (its state, clock and type-ahead buffer stand still, keys pressed
+// meanwhile are dropped) under a dimmed picture; the page losing the focus
+// in a round pauses it; F7 and F8 step the volume, said in the title; pads
+// of the Gamepad API (two fakes here, with the standard mapping) play by the
+// game's keymap.
+test('pause, volume and game pads work on the page as in the window', async () => {
+    const tab = await browser.newPage();
+    try {
+        await tab.evaluateOnNewDocument(() => {
+            const pad = (index) => ({
+                index, connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})),
+            });
+            window.fakePads = [pad(0), pad(1)];
+            navigator.getGamepads = () => window.fakePads;
+            document.hasFocus = () => true;  // a headless page has no focus of its own
+        });
+        await tab.goto(`${url}?clock=${Clock}`, {waitUntil: 'load', timeout: LoadTimeoutMs});
+        const status = () => tab.evaluate(() => window.shootz.status());
+        const state = () => tab.evaluate(() => window.shootz.state());
+        const waitFor = (what, probe, arg) => tab.waitForFunction(probe, {timeout: StepTimeoutMs}, arg)
+            .catch((error) => { throw new Error(`${what}: ${error.message}`); });
+        const screenIs = (name) => waitFor(`the screen ${name}`,
+            (wanted) => window.shootz.status() && window.shootz.state().screen === wanted, name);
+        const waiting = (name) => waitFor(`a typed line on ${name}`, (wanted) => {
+            const s = window.shootz.status();
+            return s && s.readLine && window.shootz.state().screen === wanted;
+        }, name);
+        // A press of a pad's button (the standard mapping's number), held
+        // until the game's passes show it was seen, then let go.
+        const press = async (pad, button) => {
+            await tab.evaluate((p, b) => { window.fakePads[p].buttons[b].pressed = true; }, pad, button);
+            await new Promise((resolve) => setTimeout(resolve, 60));
+            await tab.evaluate((p, b) => { window.fakePads[p].buttons[b].pressed = false; }, pad, button);
+            await new Promise((resolve) => setTimeout(resolve, 60));
+        };
+        const South = 0, Down = 13;
+
+        await waiting('showTitle');
+        await press(0, South);  // Enter
+        await screenIs('runMenu');
+        await press(0, Down);
+        await press(0, South);  // p: a two-player match
+        await waiting('startRound');
+        await press(0, South);
+        await screenIs('runMainLoopPass');
+        await press(0, South);  // player 1's FIRE
+        await press(1, South);  // player 2's
+        await waitFor('both players firing', () => window.shootz.state().round.shooters.every(
+            (shooter) => shooter.shots.some((shot) => shot.state === 'InFlight')));
+
+        await tab.keyboard.press('F9');
+        await waitFor('the pause', () => window.shootz.status().paused);
+        const held = await state();
+        await tab.keyboard.press('d');  // dropped
+        await press(0, South);          // dropped
+        await new Promise((resolve) => setTimeout(resolve, 1000));
+        assert.deepEqual(await state(), held, 'nothing of the game moved while it was held');
+        // The picture dimmed: the arena's white frame at half its brightness.
+        const box = await tab.evaluate(() => window.shootz.box());
+        assert.ok(box, 'the paused picture is shown');
+        const shot = await tab.screenshot({clip: {x: box.x, y: box.y + box.height * 5.5 / 200, width: box.width, height: 1},
+                                           encoding: 'base64'});
+        const grey = await tab.evaluate(async (data) => {
+            const image = new Image();
+            image.src = 'data:image/png;base64,' + data;
+            await image.decode();
+            const canvas = document.createElement('canvas');
+            canvas.width = image.width;
+            canvas.height = 1;
+            const context = canvas.getContext('2d');
+            context.drawImage(image, 0, 0);
+            const row = context.getImageData(0, 0, image.width, 1).data;
+            let count = 0;
+            for (let i = 0; i < row.length; i += 4) if (Math.abs(row[i] - 127) < 12 && Math.abs(row[i + 2] - 127) < 12) ++count;
+            return count / (row.length / 4);
+        }, shot);
+        assert.ok(grey > 0.8, `the frame's top row is dimmed (${grey} of it grey)`);
+        await tab.keyboard.press('F9');
+        await waitFor('the game going on', (passes) => !window.shootz.status().paused &&
+            window.shootz.state().counters.mainLoopPasses > passes, held.counters.mainLoopPasses);
+        const after = await state();
+        assert.deepEqual(after.round.shooters.map((s) => s.shots.filter((shot) => shot.state === 'InFlight').length),
+                         held.round.shooters.map((s) => s.shots.filter((shot) => shot.state === 'InFlight').length),
+                         'no shot from the keys of the pause');
+
+        // The volume, said in the title for a moment.
+        await tab.keyboard.press('F7');
+        await waitFor('the volume said', () => document.title === 'Spronglehopper Shootz - volume 90%');
+        assert.equal((await status()).volume, 90);
+        assert.match((await status()).message, /Volume 90%/);
+        await tab.keyboard.press('F8');
+        await tab.keyboard.press('F8');
+        await waitFor('the volume at the top', () => window.shootz.status().volume === 100 &&
+            document.title === 'Spronglehopper Shootz - volume 100%');
+        await waitFor('the name back in the title', () => document.title === 'Spronglehopper Shootz');
+
+        // The page losing the focus pauses the round.
+        await tab.evaluate(() => window.dispatchEvent(new FocusEvent('blur')));
+        await waitFor('the pause on the focus lost', () => window.shootz.status().paused);
+        await tab.keyboard.press('Pause');
+        await waitFor('the game going on', () => !window.shootz.status().paused);
+    } finally {
+        await tab.close();
     }
 });

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "common/whole_file.h"
+#include "presentation/host/paused_picture.h"
+#include "presentation/host/shown_picture.h"
 #include "presentation/screen.h"
 #include "presentation/sound.h"
 
@@ -25,10 +27,10 @@ std::vector<std::uint8_t> screenRgb() {
     return rgb;
 }
 
-void writeScreenPng(const std::string& path) {
+namespace {
+
+void writeRgbPng(const std::string& path, const std::vector<std::uint8_t>& rgb) {
     const ModeGeometry& g = currentGeometry();
-    if (screenPixels().empty()) throw std::runtime_error("no screen mode is set: nothing to snap");
-    std::vector<std::uint8_t> rgb = screenRgb();
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(g.width);
@@ -41,6 +43,27 @@ void writeScreenPng(const std::string& path) {
         throw std::runtime_error("cannot write " + path + ": " + image.message);
     png.resize(size);
     writeWholeFile(path, png);
+}
+
+}  // namespace
+
+void writeScreenPng(const std::string& path) {
+    if (screenPixels().empty()) throw std::runtime_error("no screen mode is set: nothing to snap");
+    writeRgbPng(path, screenRgb());
+}
+
+void writePausedPng(const std::string& path) {
+    if (screenPixels().empty()) throw std::runtime_error("no screen mode is set: nothing to snap");
+    std::vector<std::uint32_t> paused;
+    drawPausedPicture(screenPixels(), screenSize(), argbPalette(DefaultPalette), paused);
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(paused.size() * 3);
+    for (std::uint32_t p : paused) {
+        rgb.push_back(static_cast<std::uint8_t>(p >> 16));
+        rgb.push_back(static_cast<std::uint8_t>(p >> 8));
+        rgb.push_back(static_cast<std::uint8_t>(p));
+    }
+    writeRgbPng(path, rgb);
 }
 
 std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height) {

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "common/state_json.h"
+#include "state/state_json.h"
 
 namespace shootz::tools {
 
@@ -19,6 +19,10 @@ std::vector<std::uint8_t> screenRgb();
 // Writes the screen to `path` as a PNG (std::runtime_error too when no
 // screen mode is set).
 void writeScreenPng(const std::string& path);
+
+// Writes the picture the window shows while the player's pause holds the
+// game: the screen dimmed, "PAUSED" over it (the screen is left as it is).
+void writePausedPng(const std::string& path);
 
 // Reads a PNG as RGB (for comparing with golden images); throws on failure.
 std::vector<std::uint8_t> readPngRgb(const std::string& path, int& width, int& height);

@@ -1,16 +1,10 @@
 #pragma once
-// Files the runners write are written whole or not at all: the contents go
-// to a temporary file of their own in the same folder, which is renamed over
-// the old file only once it is complete. A reader (or another runner writing
-// the same name at the same time) sees the old file or a new one, never a
-// part; a write that fails leaves the old file as it was.
-#include <string>
-#include <string_view>
+// The runners write their files whole or not at all, as the game does.
+#include "presentation/host/whole_file.h"
 
 namespace shootz::tools {
 
-// Throws std::runtime_error "cannot write PATH: REASON"; the temporary
-// file is gone by then.
-void writeWholeFile(const std::string& path, std::string_view contents);
+using shootz::temporaryPathFor;
+using shootz::writeWholeFile;
 
 }  // namespace shootz::tools

@@ -1,9 +1,11 @@
 #include "headless/game_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -15,7 +17,14 @@
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/host/host_keys.h"
+#include "presentation/host/player_pause.h"
+#include "presentation/host/input_journal.h"
+#include "presentation/host/input_replay.h"
 #include "presentation/host/realtime_pacer.h"
+#include "presentation/host/whole_file.h"
+#include "state/game_state.h"
+#include "state/replay_checks.h"
+#include "state/state_digest.h"
 
 namespace shootz::tools {
 
@@ -31,7 +40,7 @@ struct UntilTimedOut {
 const char* const Conditions[] = {
     "readLine",       "ended",        "calibrateSpeed",     "showTitle",          "runMenu",
     "startRound",     "runMainLoopPass", "playerHit",       "playerTwoWinsMatch", "playerOneWinsMatch",
-    "winTournament",  "askPlayAgain", "showCredits",
+    "winTournament",  "askPlayAgain", "showCredits",        "replayOver",
 };
 
 // `until pass N MS` and `until menuPass N MS` count passes of the main loop
@@ -91,9 +100,19 @@ void checkLine(const ScriptLine& line) {
             return;
         if (timeArgument(line, 0) < 1) throw ScriptError{line.number, "every needs a time of 1 ms or more"};
         checkKeys(line, 1);
-    } else if (c == "measure") {
+    } else if (c == "measure" || c == "digest") {
         expectArguments(line, 1);
         wordArgument(line, 0);
+    } else if (c == "pause") {
+        expectArguments(line, 1);
+        timeArgument(line, 0);
+    } else if (c == "pausedSnap") {
+        expectArguments(line, 1);
+        fileNameArgument(line, 0);
+    } else if (c == "video") {
+        expectArguments(line, 1);
+        const std::string& onOrOff = wordArgument(line, 0);
+        if (onOrOff != "on" && onOrOff != "off") throw ScriptError{line.number, "video is on or off"};
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -101,18 +120,26 @@ void checkLine(const ScriptLine& line) {
 
 }  // namespace
 
-void GameScript::load(const std::string& path, const std::string& outDir) {
+void GameScript::load(const std::string& path, const std::string& outDir, bool replaying) {
     scriptPath_ = path;
     outDir_ = outDir;
     lines_ = readScript(path);
     for (const ScriptLine& line : lines_) {
         try {
             checkLine(line);
+            const std::string& c = line.command;
+            if (replaying && (c == "key" || c == "type" || c == "every"))
+                throw ScriptError{line.number, "a replay types its own keys: no " + c + " beside --replay"};
         } catch (ScriptError& error) {
             error.text = line.text;
             throw;
         }
     }
+}
+
+void GameScript::none(const std::string& outDir) {
+    scripted_ = false;
+    outDir_ = outDir;
 }
 
 std::string GameScript::outPath(const std::string& name, const char* extension) const {
@@ -127,6 +154,7 @@ void GameScript::report(const ScriptError& error) const {
 bool GameScript::conditionHolds(const Until& until) const {
     const std::string& what = until.what;
     if (what == "ended") return ended_;
+    if (what == "replayOver") return replayOver_;
     if (what == "pass" || what == "menuPass") {
         // N passes begun and the last of them over: ended, cut short by a
         // hit, or left with a key.
@@ -164,6 +192,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
             for (char ch : line.rest) typeHostKey(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
+    } else if (c == "pausedSnap") {
+        writePausedPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "state") {
         writeJson(outPath(fileNameArgument(line, 0), ".json"), gameStateJson());
     } else if (c == "until") {
@@ -186,7 +216,25 @@ void GameScript::executeCommand(const ScriptLine& line) {
         everies_.push_back(every);
     } else if (c == "measure") {
         measure(line);
+    } else if (c == "digest") {
+        std::printf("digest %s %s\n", wordArgument(line, 0).c_str(), digestLine(digestState(takeGameState())).c_str());
+        std::fflush(stdout);
+    } else if (c == "pause") {
+        holdGame(millisecondsToNs(timeArgument(line, 0)));
+    } else if (c == "video") {
+        if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
+}
+
+void GameScript::holdGame(std::int64_t ns) {
+    // The window's pause: the program stands where it is. Held to the real
+    // clock, the pacer leaves the held time out, as the window's does; on the
+    // model clock alone nothing passes meanwhile.
+    // Online it would hold the other player too: it does nothing there.
+    if (!pacer_ || ended_ || !pauseAllowed()) return;
+    pacer_->holdBegins();
+    steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
+    pacer_->holdEnds();
 }
 
 void GameScript::execute(const ScriptLine& line) {
@@ -224,19 +272,29 @@ void GameScript::advance() {
             every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
-            if (now < *waitUntilNs_) return;
+            if (now < *waitUntilNs_) return wakeHostAt(*waitUntilNs_);
             waitUntilNs_.reset();
         }
         if (until_) {
             if (!conditionHolds(*until_)) {
                 if (now >= until_->deadlineNs) throw UntilTimedOut{until_->line};
-                return;
+                // Every condition first comes true at a checkpoint or in a
+                // wait, where the host calls in anyway.
+                return wakeHostAt(until_->deadlineNs);
             }
             until_.reset();
         }
         if (next_ >= lines_.size()) throw ScriptFinished{};
         execute(lines_[next_++]);
     }
+}
+
+void GameScript::wakeHostAt(std::int64_t dueNs) {
+    if (!ended_)
+        for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    // --video: its next frame or sound tick is due as well.
+    if (video_) dueNs = std::min(dueNs, video_->dueNs());
+    host_->wakeAt(dueNs);
 }
 
 void GameScript::finishAfterEnd() {
@@ -254,33 +312,74 @@ void GameScript::finishAfterEnd() {
     }
 }
 
-int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept, const HostWrap& over) {
+void GameScript::writeReplay(const std::string& path, const std::string& text, int& status) const {
+    try {
+        writeWholeFile(path, text);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+        if (status == 0) status = 2;
+    }
+}
+
+int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
-    Platform& base = realtime ? static_cast<Platform&>(paced) : host;
-    if (over) paced.pacer().holdRealClock(true);
-    installPlatform(over ? &over(base) : &base);
-    resetPresentation();
-    keepSoundLog(soundLogKept);
+    Platform& paceable = options.realtime ? static_cast<Platform&>(paced) : host;
+    if (options.over) paced.pacer().holdRealClock(true);
+    Platform& base = options.over ? options.over(paceable) : paceable;
+    pacer_ = options.realtime ? &paced.pacer() : nullptr;
+    // The recorder or the player around it (--record, --replay).
+    std::optional<InputJournal> journal;
+    std::optional<InputReplay> player;
+    if (!options.recordPath.empty()) journal.emplace(base, replayChecks(), "headless");
+    if (options.replay) player.emplace(base, replayChecks(), std::move(*options.replay), options.replayPath);
+    installPlatform(journal ? static_cast<Platform*>(&*journal) : player ? static_cast<Platform*>(&*player) : &base);
+    resetGameState();
+    keepSoundLog(options.soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
-    host.onTime = [this](std::int64_t) { advance(); };
-    host.onCheckpoint = [this] { checkpoint(); };
+    host_ = &host;
+    if (scripted_ || video_) {
+        host.onTime = [this](std::int64_t modelNs) {
+            if (video_) video_->at(modelNs);
+            // Without a script the video's own times alone are due.
+            if (scripted_)
+                advance();
+            else
+                wakeHostAt(std::numeric_limits<std::int64_t>::max());
+        };
+    }
+    if (scripted_) host.onCheckpoint = [this] { checkpoint(); };
 
     int status = 0;
     int endStatus = 0;
     enum class Outcome { Ended, Stopped, Failed } outcome = Outcome::Failed;
     try {
         try {
-            advance();
+            if (scripted_) advance();
+            if (player) player->start();
             runGame();
         } catch (const ProgramEnded& end) {
             ended_ = true;
+            replayOver_ = player.has_value();
             host.onTime = nullptr;
             host.onCheckpoint = nullptr;
             endStatus = end.status;
             finishAfterEnd();
             outcome = Outcome::Ended;
+        } catch (const ReplayOver&) {
+            // The program stops where the recording did: what is left of the
+            // script looks at it there.
+            replayOver_ = true;
+            host.onTime = nullptr;
+            host.onCheckpoint = nullptr;
+            finishAfterEnd();
+            outcome = Outcome::Stopped;
         }
+    } catch (const ReplayOutOfStep& error) {
+        std::fflush(stdout);
+        std::cerr << error.what() << "\n";
+        status = 2;
     } catch (const ScriptFinished&) {
         outcome = Outcome::Stopped;
     } catch (const UntilTimedOut& timeout) {
@@ -303,8 +402,10 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept, co
     }
     host.onTime = nullptr;
     host.onCheckpoint = nullptr;
+    pacer_ = nullptr;
 
-    if (soundLogKept) {
+    if (journal) writeReplay(options.recordPath, journal->text(), status);
+    if (options.soundLogKept) {
         try {
             writeSoundCsv(outPath("sound", ".csv"));
         } catch (const std::exception& error) {

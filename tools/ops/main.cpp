@@ -25,6 +25,7 @@
 #include "presentation/headless/headless_platform.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "state/game_state.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ int runner(int argc, char** argv) {
 
     HeadlessPlatform host;
     installPlatform(&host);
-    resetPresentation();
+    resetGameState();
     const ScriptLine* current = nullptr;
     // A readLine with nothing left to read would wait for ever.
     host.onCheckpoint = [&current] {

@@ -48,17 +48,17 @@ const std::map<std::string, std::string_view>& namedStrings() {
 }
 
 float* sceneryField(const std::string& name) {
-    static const std::map<std::string, float RoundState::*> fields = {
-        {"driftX", &RoundState::driftX},         {"driftY", &RoundState::driftY},
-        {"driftRoll", &RoundState::driftRoll},   {"sunRadius", &RoundState::sunRadius},
-        {"scatterX1", &RoundState::scatterX1},   {"scatterY1", &RoundState::scatterY1},
-        {"scatterX2", &RoundState::scatterX2},   {"scatterY2", &RoundState::scatterY2},
-        {"scatterRoll", &RoundState::scatterRoll}, {"waveColour", &RoundState::waveColour},
-        {"sparkColour", &RoundState::sparkColour},
+    static const std::map<std::string, float SceneryState::*> fields = {
+        {"driftX", &SceneryState::driftX},         {"driftY", &SceneryState::driftY},
+        {"driftRoll", &SceneryState::driftRoll},   {"sunRadius", &SceneryState::sunRadius},
+        {"scatterX1", &SceneryState::scatterX1},   {"scatterY1", &SceneryState::scatterY1},
+        {"scatterX2", &SceneryState::scatterX2},   {"scatterY2", &SceneryState::scatterY2},
+        {"scatterRoll", &SceneryState::scatterRoll}, {"waveColour", &SceneryState::waveColour},
+        {"sparkColour", &SceneryState::sparkColour},
     };
     if (name == "stageBackground") return &match.stageBackground;
     auto found = fields.find(name);
-    return found == fields.end() ? nullptr : &(round.*(found->second));
+    return found == fields.end() ? nullptr : &(scenery.*(found->second));
 }
 
 // A reference argument: a number as written, or a variable set before. A

@@ -5,7 +5,7 @@
 namespace shootz {
 
 void HeadlessPlatform::clockAdvanced(std::int64_t& modelNs) {
-    if (onTime) onTime(modelNs);
+    if (onTime && modelNs >= wakeNs_) onTime(modelNs);
 }
 
 void HeadlessPlatform::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {

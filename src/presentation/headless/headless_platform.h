@@ -21,8 +21,13 @@ public:
     void checkpoint() override;
     void shutdown() override;
 
-    // Called whenever the clock has moved on, with the new time.
+    // Called whenever the clock has moved on, with the new time: after every
+    // wait, and after work once the clock has reached the time given to
+    // wakeAt (at once when none was given).
     std::function<void(std::int64_t modelNs)> onTime;
+    // The hook has nothing due before `modelNs`: work before then does not
+    // call it. Checkpoints and waits call their hooks all the same.
+    void wakeAt(std::int64_t modelNs) { wakeNs_ = modelNs; }
     // Called at the program's checkpoints (a screen entered, readLine waiting).
     std::function<void()> onCheckpoint;
 
@@ -30,6 +35,7 @@ public:
 
 private:
     double clockAtStart_;
+    std::int64_t wakeNs_ = 0;
     bool shutDown_ = false;
 };
 

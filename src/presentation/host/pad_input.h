@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "presentation/host/pad_keys.h"
+#include "presentation/pad_buttons.h"
 
 namespace shootz {
 

@@ -44,8 +44,15 @@ struct FrameBorders {
 // centred in the usable part.
 PixelRect firstWindowPlace(PixelRect usable, FrameBorders borders);
 
+// The same for the size the player left the window at (settings.conf):
+// that size when it fits what the frame leaves, else the largest size of
+// its shape that does, but never below `smallest`.
+PixelRect rememberedWindowPlace(PixelRect usable, FrameBorders borders, PixelSize remembered, PixelSize smallest);
 
-// The palette as 0xAARRGGBB, opaque.
+// The palette in the display's 8-bit levels, opaque, a 32-bit pixel each:
+// as 0xAARRGGBB for the window, and as 0xAABBGGRR for the browser's canvas,
+// whose pixels are the bytes R, G, B, A in memory (little-endian).
 std::array<std::uint32_t, 256> argbPalette(const std::array<PaletteEntry, 256>& palette);
+std::array<std::uint32_t, 256> canvasPalette(const std::array<PaletteEntry, 256>& palette);
 
 }  // namespace shootz

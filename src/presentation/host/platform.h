@@ -1,7 +1,8 @@
 #pragma once
-// The host the presentation layer runs on: the real window (sdl/) or the
-// headless test machine (headless/). The game never sees it; the presentation
-// operations call it to let time pass and to show what they drew.
+// The host the presentation layer runs on: the real window (sdl/), the
+// headless test machine (headless/) or the browser's page (web/). The game
+// never sees it; the presentation operations call it to let time pass and to
+// show what they drew, and the entry point installs it.
 #include <cstdint>
 
 namespace shootz {
@@ -26,8 +27,14 @@ public:
     // Seconds since midnight, with the fraction, at model time `modelNs`.
     virtual double secondsSinceMidnight(std::int64_t modelNs) = 0;
 
+    // The timer's one-second event was armed (true) or has gone off (false).
+    // The game times its start-up count with it, so a real-time host keeps a
+    // stall of its own out of that second while it runs.
+    virtual void timedSecondRunning(bool /*running*/) {}
+
     // The game's flow reached a point worth looking at (a screen was entered,
-    // readLine began to wait). The headless host checks its script's `until`.
+    // a pass begins, readLine began to wait: the checkpoint operation). The
+    // headless host checks its script's `until`; the browser's may hold there.
     virtual void checkpoint() {}
 
     // endProgram: stop the sound and give the display back.

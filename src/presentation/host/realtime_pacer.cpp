@@ -4,8 +4,6 @@
 #include <chrono>
 #include <thread>
 
-#include "presentation/timer.h"
-
 namespace shootz {
 
 namespace {
@@ -40,7 +38,7 @@ std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
 void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs) {
     if (real - modelNs <= (holdReal_ ? SleepSlackNs : CatchUpLagNs)) return;
-    if (holdReal_ || timerEventState() == TimerEventState::On) {
+    if (holdReal_ || timedSecondRunning_) {
         // The start-up count measures the game's own pace: a stall of the
         // host while it runs must not eat into its second, so the real
         // clock is taken back instead and the second ends that much later.
@@ -70,6 +68,16 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     modelNs = std::max(modelNs, arrivedAt < 0 ? untilNs : std::min(arrivedAt, untilNs));
 }
 
+void RealtimePacer::holdBegins() {
+    if (heldSinceNs_ < 0) heldSinceNs_ = clock_.nowNs();
+}
+
+void RealtimePacer::holdEnds() {
+    if (heldSinceNs_ < 0) return;
+    startNs_ += clock_.nowNs() - heldSinceNs_;
+    heldSinceNs_ = -1;
+}
+
 std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible) {
     for (;;) {
         std::int64_t real = realNs();
@@ -83,6 +91,11 @@ std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible
 }
 
 RealtimePlatform::RealtimePlatform(Platform& inner, MonotonicClock& clock) : inner_(inner), pacer_(clock) {}
+
+void RealtimePlatform::timedSecondRunning(bool running) {
+    pacer_.setTimedSecondRunning(running);
+    inner_.timedSecondRunning(running);
+}
 
 void RealtimePlatform::clockAdvanced(std::int64_t& modelNs) {
     pacer_.afterWork(modelNs);

@@ -64,6 +64,11 @@ public:
     // games of an online match.
     void holdRealClock(bool hold) { holdReal_ = hold; }
 
+    // The host was told that the timed second of the start-up count began
+    // (true) or ended (false): while it runs, a stall delays the second
+    // instead of shortening it.
+    void setTimedSecondRunning(bool running) { timedSecondRunning_ = running; }
+
     // The real time since model time 0.
     std::int64_t realNs();
 
@@ -76,6 +81,13 @@ public:
     // real clock gets there, or only as far as the real clock when the host
     // reports an arrival first.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
+
+    // The player's pause: from holdBegins to holdEnds the program is held
+    // and the real time passing is none of its own. The model neither
+    // catches up on it nor sleeps for it: the pace goes on as if the held
+    // time had not been.
+    void holdBegins();
+    void holdEnds();
 
 private:
     // When the real clock is far ahead: moves the model forward (to at most
@@ -92,6 +104,8 @@ private:
     PacedHost* host_;
     std::int64_t startNs_ = 0;
     bool holdReal_ = false;
+    bool timedSecondRunning_ = false;
+    std::int64_t heldSinceNs_ = -1;  // on the monotonic clock; -1 when not held
 };
 
 // Another host, run on the real clock without a window: the headless
@@ -102,6 +116,7 @@ public:
 
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    void timedSecondRunning(bool running) override;
     double secondsSinceMidnight(std::int64_t modelNs) override { return inner_.secondsSinceMidnight(modelNs); }
     void checkpoint() override { inner_.checkpoint(); }
     void shutdown() override { inner_.shutdown(); }

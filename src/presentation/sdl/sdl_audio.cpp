@@ -2,15 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
 
-#include "presentation/clock.h"
-#include "presentation/sound_queue.h"
-#include "presentation/host/sound_samples.h"
+#include "presentation/host/output_clock.h"
 #include "presentation/sdl/quiet_stderr.h"
+#include "presentation/sound_queue.h"
 
 namespace shootz {
 
@@ -23,7 +19,7 @@ public:
         if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    bool open() {
+    bool open(std::int64_t fromTick) {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         initialised_ = true;
@@ -37,60 +33,41 @@ public:
         SDL_AudioSpec obtained{};
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device_ == 0) return false;
-        rate_ = obtained.freq;
-        bufferSamples_ = obtained.samples;
-        takenAt_ = std::chrono::steady_clock::now();
+        clock_.start(obtained.freq, obtained.samples, fromTick);
         SDL_PauseAudioDevice(device_, 0);
         return true;
     }
 
-    std::int64_t soundTickNow() override { return tickOfSample(static_cast<std::int64_t>(std::floor(position()))); }
+    std::int64_t soundTickNow() override { return clock_.tickNow(); }
+    std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
+    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
 
-    std::int64_t nanosecondsUntilTick(std::int64_t tick) override {
-        double samples = static_cast<double>(firstSampleOfTick(tick)) - position();
-        return samples <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(samples * 1e9 / rate_));
+    void hold(bool held) override {
+        auto lock = lockSoundQueue();
+        clock_.hold(held);
+    }
+    void setVolume(double volume) override {
+        auto lock = lockSoundQueue();
+        clock_.setVolume(volume);
     }
 
 private:
-    // The output's clock, in samples: what it has taken from the queue, run
-    // on by the time since, up to the buffer it is going to take next. So
-    // sounds are queued just ahead of the next take and join up without gaps.
-    double position() const {
-        double since = std::chrono::duration<double>(std::chrono::steady_clock::now() - takenAt_).count();
-        return static_cast<double>(samplesTaken_) + std::min(since * rate_, static_cast<double>(bufferSamples_));
-    }
-
-    std::int64_t tickOfSample(std::int64_t sample) const { return soundTickOfSample(sample, rate_); }
-    std::int64_t firstSampleOfTick(std::int64_t tick) const { return firstSampleOfSoundTick(tick, rate_); }
-
+    // On the audio thread: the next buffer.
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
-        static_cast<SdlAudio*>(self)->take(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
-    }
-
-    // On the audio thread: the next buffer, entry by entry, with each entry's
-    // edges on the samples where its ticks begin and end.
-    void take(float* out, int count) {
-        auto lock = lockSoundQueue();
-        renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
-        samplesTaken_ += count;
-        takenAt_ = std::chrono::steady_clock::now();
+        static_cast<SdlAudio*>(self)->clock_.take(reinterpret_cast<float*>(stream),
+                                                  bytes / static_cast<int>(sizeof(float)));
     }
 
     bool initialised_ = false;
     SDL_AudioDeviceID device_ = 0;
-    int rate_ = AudioSampleRate;
-    int bufferSamples_ = AudioBufferSamples;
-    SquareVoice voice_;  // the audio thread's alone
-    // Guarded by the sound queue's lock.
-    std::int64_t samplesTaken_ = 0;
-    std::chrono::steady_clock::time_point takenAt_;
+    OutputClock clock_{steadyClock()};
 };
 
 }  // namespace
 
-std::unique_ptr<SoundDevice> openSdlAudio() {
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick) {
     auto audio = std::make_unique<SdlAudio>();
-    if (!audio->open()) {
+    if (!audio->open(fromTick)) {
         std::fprintf(stderr, "No audio output (%s): the game is silent\n", SDL_GetError());
         return nullptr;
     }

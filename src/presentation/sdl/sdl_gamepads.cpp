@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "flow/driver.h"
 #include "presentation/host/host_keys.h"
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
-#include "presentation/text.h"
 
 namespace shootz {
 
@@ -28,32 +26,8 @@ std::optional<PadButton> padButtonOf(Uint8 button) {
 
 }  // namespace
 
-PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode) {
-    PadContext context;
-    context.secondPadPlays = mode == GameMode::Match;
-    switch (screen) {
-        case ScreenId::RunMenu: context.scene = PadScene::Menu; break;
-        case ScreenId::RunMainLoopPass: context.scene = PadScene::Round; break;
-        case ScreenId::ShowTitle: context.scene = PadScene::Wait; break;
-        case ScreenId::StartRound:
-        case ScreenId::PlayerOneWinsMatch:
-        case ScreenId::PlayerTwoWinsMatch:
-        case ScreenId::WinTournament:
-        case ScreenId::ShowCredits:
-            if (lineWaiting) context.scene = PadScene::Wait;
-            break;
-        case ScreenId::AskPlayAgain:
-            if (lineWaiting) context.scene = PadScene::PlayAgain;
-            break;
-        case ScreenId::CalibrateSpeed:
-        case ScreenId::PlayerHit: break;
-    }
-    return context;
-}
-
-SdlGamepads::SdlGamepads(Clock clock, Context context) : clock_(std::move(clock)), context_(std::move(context)) {
+SdlGamepads::SdlGamepads(PadKeymap keys, Clock clock) : clock_(std::move(clock)), keys_(std::move(keys)) {
     if (!clock_) clock_ = [] { return steadyClock().nowNs(); };
-    if (!context_) context_ = [] { return padContextOf(currentScreen(), waitingInReadLine(), settings.gameMode); };
     // South and east by where the buttons sit, whatever letters they carry.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -73,16 +47,16 @@ bool SdlGamepads::take(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED: disconnect(event.cdevice.which); return false;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const Pad* pad = playing(event.cbutton.which);
+            int player = players_.playerOf(event.cbutton.which);
             std::optional<PadButton> button = padButtonOf(event.cbutton.button);
-            if (!pad || !button) return false;
+            if (player < 0 || !button) return false;
             bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-            std::optional<PadButton> pressed = inputs_[pad->player].button(*button, down, clock_());
-            return pressed && type(pad->player, *pressed, false);
+            std::optional<PadButton> pressed = inputs_[player].button(*button, down, clock_());
+            return pressed && type(player, *pressed, false);
         }
         case SDL_CONTROLLERAXISMOTION: {
-            const Pad* pad = playing(event.caxis.which);
-            if (!pad) return false;
+            int player = players_.playerOf(event.caxis.which);
+            if (player < 0) return false;
             StickAxis axis;
             if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
                 axis = StickAxis::Across;
@@ -90,8 +64,8 @@ bool SdlGamepads::take(const SDL_Event& event) {
                 axis = StickAxis::UpDown;
             else
                 return false;
-            std::optional<PadButton> pushed = inputs_[pad->player].stick(axis, event.caxis.value, clock_());
-            return pushed && type(pad->player, *pushed, false);
+            std::optional<PadButton> pushed = inputs_[player].stick(axis, event.caxis.value, clock_());
+            return pushed && type(player, *pushed, false);
         }
         default: return false;
     }
@@ -106,11 +80,7 @@ bool SdlGamepads::typeRepeats() {
     return typed;
 }
 
-SDL_JoystickID SdlGamepads::playerPad(int player) const {
-    for (const Pad& pad : pads_)
-        if (pad.player == player) return pad.id;
-    return -1;
-}
+SDL_JoystickID SdlGamepads::playerPad(int player) const { return players_.padOf(player); }
 
 void SdlGamepads::connect(int deviceIndex) {
     if (!SDL_IsGameController(deviceIndex)) return;
@@ -118,38 +88,26 @@ void SdlGamepads::connect(int deviceIndex) {
     if (std::any_of(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; })) return;
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) return;
-    pads_.push_back({controller, id, -1});
-    fillPlaces();
+    pads_.push_back({controller, id});
+    int player = players_.connect(id);
+    if (player >= 0) inputs_[player].releaseAll();
 }
 
 void SdlGamepads::disconnect(SDL_JoystickID id) {
     auto gone = std::find_if(pads_.begin(), pads_.end(), [id](const Pad& p) { return p.id == id; });
     if (gone == pads_.end()) return;
-    if (gone->player >= 0) inputs_[gone->player].releaseAll();
+    int player = players_.playerOf(id);
+    if (player >= 0) inputs_[player].releaseAll();
     SDL_GameControllerClose(gone->controller);
     pads_.erase(gone);
-    fillPlaces();
-}
-
-void SdlGamepads::fillPlaces() {
-    for (int player = 0; player < 2; ++player) {
-        if (playerPad(player) >= 0) continue;
-        auto waiting = std::find_if(pads_.begin(), pads_.end(), [](const Pad& p) { return p.player < 0; });
-        if (waiting == pads_.end()) return;
-        waiting->player = player;
-        inputs_[player].releaseAll();
-    }
-}
-
-const SdlGamepads::Pad* SdlGamepads::playing(SDL_JoystickID id) const {
-    for (const Pad& pad : pads_)
-        if (pad.id == id && pad.player >= 0) return &pad;
-    return nullptr;
+    int newcomer = players_.disconnect(id);
+    if (newcomer >= 0) inputs_[newcomer].releaseAll();
 }
 
 bool SdlGamepads::type(int player, PadButton button, bool repeat) {
     bool typed = false;
-    for (const std::string& key : padKeystrokes(context_(), player, button, repeat))
+    if (!keys_) return false;
+    for (const std::string& key : keys_(player, button, repeat))
         if (typeHostKey(key)) typed = true;
     return typed;
 }

@@ -1,12 +1,8 @@
 #pragma once
 // Game pads: SDL's game controllers. The first pad connected plays player 1,
-// the second player 2; their buttons become keystrokes in the type-ahead
-// buffer, chosen by what the game is doing (pad_keys.h).
-//
-// Pads may come and go while the game runs. A pad that arrives takes the
-// lowest free player's place; when a player's pad leaves, the other player
-// keeps theirs, and the place goes to the next pad connected (or to a third
-// pad already waiting, the earliest first).
+// the second player 2 (pad_players.h, also as they come and go); their
+// buttons become keystrokes in the type-ahead buffer, as the game says (the
+// keymap the entry point hands over).
 #include <SDL.h>
 
 #include <array>
@@ -14,29 +10,20 @@
 #include <functional>
 #include <vector>
 
-#include "flow/screen_id.h"
-#include "play/records.h"
 #include "presentation/host/pad_input.h"
-#include "presentation/host/pad_keys.h"
+#include "presentation/host/pad_keymap.h"
+#include "presentation/host/pad_players.h"
 
 namespace shootz {
 
-// The pads' view of the game: the screen running, whether its typed line is
-// waiting for a key, and the game mode. The title takes Enter from its
-// start, while the tune plays, as the keyboard's Enter does; the other waits
-// only once their line waits, so a FIRE pressed as a round ends does not
-// skip the next card.
-PadContext padContextOf(ScreenId screen, bool lineWaiting, GameMode mode);
-
 class SdlGamepads {
 public:
-    using Clock = std::function<std::int64_t()>;       // nanoseconds, monotonic
-    using Context = std::function<PadContext()>;
+    using Clock = std::function<std::int64_t()>;  // nanoseconds, monotonic
 
     // Starts SDL's game controller support; the pads already plugged in
-    // arrive as events. Without it the game plays by keyboard alone. By
-    // default the clock is the steady clock and the context the game's own.
-    explicit SdlGamepads(Clock clock = {}, Context context = {});
+    // arrive as events. Without it the game plays by keyboard alone. `keys`
+    // says what a press types; by default the clock is the steady clock.
+    explicit SdlGamepads(PadKeymap keys, Clock clock = {});
     ~SdlGamepads();
     SdlGamepads(const SdlGamepads&) = delete;
     SdlGamepads& operator=(const SdlGamepads&) = delete;
@@ -55,19 +42,17 @@ private:
     struct Pad {
         SDL_GameController* controller;
         SDL_JoystickID id;
-        int player;  // 0, 1, or -1 while both places are taken
     };
 
     void connect(int deviceIndex);
     void disconnect(SDL_JoystickID id);
-    void fillPlaces();
-    const Pad* playing(SDL_JoystickID id) const;
     bool type(int player, PadButton button, bool repeat);
 
     bool started_ = false;
     Clock clock_;
-    Context context_;
-    std::vector<Pad> pads_;  // in order of connection
+    PadKeymap keys_;
+    std::vector<Pad> pads_;  // open, in order of connection
+    PadPlayers players_;
     std::array<PadInput, 2> inputs_;
 };
 

@@ -47,9 +47,18 @@ KeyMeaning meaningOf(const SDL_Event& event) {
     if (event.type != SDL_KEYDOWN) return meaning;
     const SDL_Keysym& key = event.key.keysym;
     bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    const bool firstPress = event.key.repeat == 0;  // a held key switches once
     if (key.sym == SDLK_F11 || (enter && (key.mod & KMOD_ALT))) {
-        meaning.toggleFullscreen = event.key.repeat == 0;  // a held key switches once
+        meaning.toggleFullscreen = firstPress;
         return meaning;
+    }
+    switch (key.sym) {
+        case SDLK_PAUSE:
+        case SDLK_F9: meaning.pause = firstPress; return meaning;
+        case SDLK_F7: meaning.volumeDown = true; return meaning;
+        case SDLK_F8: meaning.volumeUp = true; return meaning;
+        case SDLK_F12: meaning.screenshot = firstPress; return meaning;
+        default: break;
     }
     const std::string* keystroke = keystrokeOfKey(key.sym);
     if (!keystroke && !(key.mod & KMOD_NUM)) keystroke = keypadArrow(key.sym);

@@ -1,6 +1,7 @@
 #pragma once
 // What the window's keyboard events mean to the game: keystrokes for the
-// type-ahead buffer, or the fullscreen switch.
+// type-ahead buffer, or one of the window's own keys (fullscreen, pause,
+// volume, screenshot), which the game never sees.
 #include <SDL.h>
 
 #include <string>
@@ -10,7 +11,10 @@ namespace shootz {
 
 struct KeyMeaning {
     std::vector<std::string> keystrokes;  // in the order typed
-    bool toggleFullscreen = false;
+    bool toggleFullscreen = false;        // F11, Alt+Enter
+    bool pause = false;                   // Pause, F9: holds the game or lets it go on
+    bool volumeDown = false, volumeUp = false;  // F7, F8; a held key steps on
+    bool screenshot = false;              // F12
 };
 
 // Printable characters come from text input, as typed (Shift, Caps Lock and

@@ -8,17 +8,28 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "presentation/host/host_keys.h"
+#include "presentation/clock.h"
 #include "presentation/keyboard.h"
+#include "presentation/pacing.h"
+#include "presentation/host/playback_clock.h"
+#include "presentation/host/player_pause.h"
 #include "presentation/host/realtime_pacer.h"
+#include "presentation/host/shown_picture.h"
+#include "presentation/host/window_settings.h"
+#include "presentation/host/xdg_paths.h"
 #include "presentation/screen.h"
 #include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sdl/sdl_audio.h"
 #include "presentation/sdl/sdl_gamepads.h"
+#include "presentation/sdl/sdl_comforts.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_keys.h"
+#include "presentation/sdl/sdl_round_keys.h"
 #include "presentation/sdl/sdl_window.h"
 #include "presentation/sdl/x11_display.h"
 #include "presentation/host/sound_device.h"
@@ -46,14 +57,20 @@ double localSecondsSinceMidnight() {
 // The game runs on SDL's main thread, so the window is looked after from the
 // places where the program hands time to the host: after work and while it
 // sleeps. The picture goes out at the display's rate, the newest one always.
-class SdlPlatform : public SdlHost, private PacedHost {
+class SdlPlatform : public WindowHost, private PacedHost {
 public:
-    explicit SdlPlatform(std::unique_ptr<GameWindow> window)
+    SdlPlatform(std::unique_ptr<GameWindow> window, WindowOptions options, KeyBindings keys, SettingsKeeper settings)
         : window_(std::move(window)),
+          gamepads_(keysUnlessHeld(std::move(options.padKeys))),
+          replaying_(options.replaying),
+          soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
-          pacer_(steadyClock(), this),
-          shown_(static_cast<std::size_t>(GameWindow::FirstPicture.width * GameWindow::FirstPicture.height), 0),
-          shownSize_(GameWindow::FirstPicture) {
+          played_(steadyClock()),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this),
+          shown_(GameWindow::FirstPicture),
+          roundInFront_(std::move(options.roundInFront)),
+          roundKeys_(std::move(keys)),
+          comforts_(*window_, std::move(settings)) {
         SDL_StartTextInput();
     }
 
@@ -65,6 +82,7 @@ public:
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+    void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
     double secondsSinceMidnight(std::int64_t) override { return localSecondsSinceMidnight(); }
     // The audio output opens when the first sound wants it, not before the
     // first picture: finding out that a machine has no sound card can take a
@@ -72,42 +90,69 @@ public:
     SoundDevice* soundDevice() override {
         if (!audioTried_) {
             audioTried_ = true;
-            audio_ = openSdlAudio();
+            audio_ = openSdlAudio(soundTicksAt(modelNanoseconds()));
+            comforts_.audioOpened(audio_.get());
         }
         return audio_.get();
     }
 
-    // endProgram: the sound has been stopped; the window goes.
+    void holdPicture() override {
+        played_.setSpeed(1);
+        for (;;) {
+            service(pacer_.realNs());
+            played_.sleepUntilNs(played_.nowNs() + PlaybackClock::PausedSliceNs);
+        }
+    }
+
+    // endProgram: the sound has been stopped; the window goes, its
+    // settings kept.
     void shutdown() override {
         audioTried_ = true;
+        comforts_.audioOpened(nullptr);
         audio_.reset();
+        if (window_) comforts_.windowCloses();
         window_.reset();
     }
 
     void startClock() override { pacer_.restart(); }
     void setTitleSuffix(const std::string& more) override {
-        if (window_) window_->setTitleSuffix(more);
+        if (window_) comforts_.keepInTitle(more);
     }
     void serviceWindow() override { service(pacer_.realNs()); }
     void holdRealClock() override { pacer_.holdRealClock(true); }
 
 private:
+    // The pads type nothing while the game is held, as the keyboard does.
+    PadKeymap keysUnlessHeld(PadKeymap keys) {
+        return [this, keys = std::move(keys)](int pad, PadButton button, bool repeat) {
+            if (comforts_.held() || !keys) return std::vector<std::string>{};
+            return keys(pad, button, repeat);
+        };
+    }
+
     bool service(std::int64_t realNs) override {
         if (!window_) return false;
+        // Intervals of the real clock: a replay run fast runs its clock so
+        // much faster, or not at all while paused.
+        const std::int64_t pace = std::max(played_.speed(), 1);
         bool typed = false;
-        if (realNs >= nextEventsNs_) {
+        if (realNs >= nextEventsNs_ || played_.speed() == 0) {
             typed = takeEvents();
-            nextEventsNs_ = realNs + EventIntervalNs;
+            nextEventsNs_ = realNs + EventIntervalNs * pace;
         }
-        if (realNs >= nextPictureNs_) {
-            if (redraw_ || pictureChanged()) {
+        if (comforts_.held()) holdWhilePaused();
+        comforts_.look();
+        if (realNs >= nextPictureNs_ || played_.speed() == 0) {
+            if (redraw_ || !shown_.isLatest()) {
                 present();
-                nextPictureNs_ = realNs + frameNs_;
+                nextPictureNs_ = realNs + frameNs_ * pace;
             } else {
-                nextPictureNs_ = realNs + PictureRecheckNs;
+                nextPictureNs_ = realNs + PictureRecheckNs * pace;
             }
         }
-        return typed;
+        if (replaying_ && audio_ && soundTime_) audio_->follow(soundTime_(), played_.speed() != 1);
+        // What pads type while a replay plays is taken back out by its player.
+        return typed && !replaying_;
     }
 
     std::int64_t nextServiceNs(std::int64_t) override { return std::min(nextEventsNs_, nextPictureNs_); }
@@ -116,78 +161,127 @@ private:
     bool takeEvents() {
         bool typed = false;
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (event.type) {
-                case SDL_QUIT: endProgram();
-                case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
-                    redraw_ = true;  // shown, resized, uncovered: at the next picture's time
-                    break;
-                case SDL_RENDER_TARGETS_RESET:
-                case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
-                case SDL_KEYDOWN:
-                case SDL_TEXTINPUT: {
-                    KeyMeaning meaning = meaningOf(event);
-                    if (meaning.toggleFullscreen) window_->toggleFullscreen();
-                    for (const std::string& key : meaning.keystrokes) {
-                        typeHostKey(key);
-                        typed = true;
-                    }
-                    break;
-                }
-                default:
-                    if (gamepads_.take(event)) typed = true;
-                    break;
-            }
-        }
+        while (SDL_PollEvent(&event))
+            if (handle(event)) typed = true;
         if (gamepads_.typeRepeats()) typed = true;
         return typed;
     }
 
-    PixelSize screenSize() const {
-        if (screenPixels().empty()) return {};
-        const ModeGeometry& g = currentGeometry();
-        return {g.width, g.height};
+    // One event, running or held. Returns true when a keystroke went into
+    // the type-ahead buffer.
+    bool handle(const SDL_Event& event) {
+        bool typed = false;
+        switch (event.type) {
+            case SDL_QUIT: endProgram();
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) endProgram();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) comforts_.focusLost(roundInFront_ && roundInFront_());
+                comforts_.windowChanged();
+                redraw_ = true;  // shown, resized, uncovered: at the next picture's time
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+            case SDL_TEXTINPUT: {
+                if (replaying_) {
+                    playbackKey(event);
+                    break;
+                }
+                if (event.type == SDL_KEYUP) break;
+                KeyMeaning meaning = meaningOf(event);
+                if (roundInFront_ && roundInFront_()) roundKeys_.remap(event, meaning);
+                comforts_.windowKeys(meaning);
+                // Keys pressed while the game is held are dropped: a replay
+                // of the game plays on as if no pause had been.
+                if (comforts_.held()) break;
+                for (const std::string& key : meaning.keystrokes) {
+                    typeHostKey(key);
+                    typed = true;
+                }
+                break;
+            }
+            default:
+                if (gamepads_.take(event)) typed = true;
+                break;
+        }
+        return typed;
     }
 
-    bool pictureChanged() const {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        // Before the first screen mode (an online game's wait for the other
-        // player) there are no pixels to compare.
-        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               (!pixels.empty() && std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0);
+    // A replay's keys: Esc ends, Tab held runs it fast, Space pauses; the
+    // window's own keys as ever; the game's keys do nothing.
+    void playbackKey(const SDL_Event& event) {
+        if (event.type == SDL_TEXTINPUT) return;
+        if (event.type == SDL_KEYDOWN) comforts_.windowKeys(meaningOf(event));
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && key == SDLK_ESCAPE) endProgram();
+        if (down && event.key.repeat == 0 && key == SDLK_SPACE) paused_ = !paused_;
+        if (key == SDLK_TAB) fast_ = down;
+        const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        played_.setSpeed(paused_ ? 0 : fast_ ? (shift ? 16 : 4) : 1);
+    }
+
+    // The player's pause: nothing of the game runs until the pause key
+    // again. The window goes on answering: its events, its own keys, the
+    // dimmed picture; the sound holds where it is, and the pacer leaves the
+    // time out, so the game goes on exactly where it was.
+    void holdWhilePaused() {
+        pacer_.holdBegins();
+        comforts_.holdSound(true);
+        bool picture = true;
+        while (comforts_.held()) {
+            if (picture || redraw_) {
+                comforts_.showPaused();
+                redraw_ = false;
+            }
+            picture = false;
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, comforts_.msUntilDue())) {
+                do {
+                    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+                        event.type == SDL_RENDER_DEVICE_RESET)
+                        picture = true;
+                    handle(event);
+                } while (comforts_.held() && SDL_PollEvent(&event));
+            }
+            comforts_.look();
+        }
+        comforts_.holdSound(false);
+        pacer_.holdEnds();
+        redraw_ = true;  // the game's own picture, as it was
+        nextPictureNs_ = 0;
     }
 
     // After a window event the whole picture goes out again; otherwise the
     // window is told which rows differ from what it shows.
     void present() {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        PixelSize size = screenSize();
-        bool changesOnly = !redraw_ && size == shownSize_ && pixels.size() == shown_.size() && size.width > 0;
-        if (changesOnly) {
-            const auto width = static_cast<std::size_t>(size.width);
-            changedRows_.assign(static_cast<std::size_t>(size.height), false);
-            for (std::size_t y = 0; y < changedRows_.size(); ++y)
-                changedRows_[y] = std::memcmp(pixels.data() + y * width, shown_.data() + y * width, width) != 0;
-        }
-        shown_ = pixels;
-        shownSize_ = size;
-        window_->present(shown_, shownSize_, changesOnly ? &changedRows_ : nullptr);
+        bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
+        if (changesOnly) shown_.findChangedRows(changedRows_);
+        shown_.takeScreen();
+        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedRows_ : nullptr);
         redraw_ = false;
     }
 
     std::unique_ptr<GameWindow> window_;
     SdlGamepads gamepads_;  // their keystrokes join the keyboard's
+    bool replaying_;
+    std::function<std::int64_t()> soundTime_;
+    bool paused_ = false;  // a replay's Space
+    bool fast_ = false;    // a replay's Tab
     bool audioTried_ = false;
     std::unique_ptr<SoundDevice> audio_;
     std::int64_t frameNs_;
+    PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
     std::int64_t nextPictureNs_ = 0;
     bool redraw_ = false;
-    std::vector<std::uint8_t> shown_;  // what the window shows
-    std::vector<bool> changedRows_;    // rows of the next picture that differ from it
-    PixelSize shownSize_;
+    ShownPicture shown_;             // what the window shows
+    std::vector<bool> changedRows_;  // rows of the next picture that differ from it
+    RoundInFront roundInFront_;
+    RoundKeys roundKeys_;
+    WindowComforts comforts_;  // pause, volume, screenshots, title, settings
 };
 
 // Text from the environment, or SDL's words about it, fit for a one-line
@@ -244,21 +338,26 @@ std::string noWindowBecause() {
 
 }  // namespace
 
-std::unique_ptr<SdlHost> createSdlPlatform() {
+std::unique_ptr<WindowHost> createSdlPlatform(WindowOptions options) {
     std::string missing = noWindowBecause();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
         SDL_Quit();
         return nullptr;
     }
+    // The player's files: each bad line said on stderr, the game starts anyway.
+    KeyBindings keys = readPlayersKeys(std::cerr);
+    std::string config = gameConfigFolder(processEnvironment());
+    SettingsKeeper settings(config.empty() ? config : config + "/" + SettingsFileName, std::cerr);
+    RememberedWindow remembered{settings.settings().windowSize, settings.settings().fullscreen};
     std::string error;
-    std::unique_ptr<GameWindow> window = GameWindow::open(error);
+    std::unique_ptr<GameWindow> window = GameWindow::open(error, remembered);
     if (!window) {
         std::fprintf(stderr, "Spronglehopper Shootz: the window cannot be opened (%s)\n", error.c_str());
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(options), std::move(keys), std::move(settings));
     host->startClock();
     return host;
 }

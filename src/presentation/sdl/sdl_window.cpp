@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "presentation/host/window_settings.h"
 #include "presentation/sdl/window_icon.h"
 #include "presentation/sdl/x11_display.h"
 
@@ -25,11 +26,12 @@ PixelRect usableDesktop(int display) {
 // A window manager's frame is known only once it has framed the window. When
 // the framed window then reaches past the usable desktop (its title bar
 // pushing the picture's bottom off a small screen), the window shrinks into it.
-void fitTheFrameIntoTheDesktop(SDL_Window* window, PixelRect usable) {
+void fitTheFrameIntoTheDesktop(SDL_Window* window, PixelRect usable, const std::optional<PixelSize>& remembered) {
     SDL_PumpEvents();  // the frame's size comes as a property of the window
     FrameBorders frame;
     if (SDL_GetWindowBordersSize(window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) return;
-    PixelRect place = firstWindowPlace(usable, frame);
+    PixelRect place = remembered ? rememberedWindowPlace(usable, frame, *remembered, SmallestWindow)
+                                 : firstWindowPlace(usable, frame);
     PixelSize now;
     SDL_GetWindowSize(window, &now.width, &now.height);
     if (now == PixelSize{place.width, place.height}) return;
@@ -79,18 +81,21 @@ bool suitsTheScaler(Uint32 format) {
 
 }  // namespace
 
-std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
+std::unique_ptr<GameWindow> GameWindow::open(std::string& error, const RememberedWindow& remembered) {
     std::unique_ptr<GameWindow> w(new GameWindow());
     PixelRect usable = usableDesktop(0);
-    PixelRect place = firstWindowPlace(usable, {});
+    PixelRect place = remembered.size ? rememberedWindowPlace(usable, {}, *remembered.size, SmallestWindow)
+                                      : firstWindowPlace(usable, {});
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (remembered.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(WindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, place.width,
-                                  place.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  place.height, flags);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
-    fitTheFrameIntoTheDesktop(w->window_, usable);
-    SDL_SetWindowMinimumSize(w->window_, 160, 120);
+    if (!remembered.fullscreen) fitTheFrameIntoTheDesktop(w->window_, usable, remembered.size);
+    SDL_SetWindowMinimumSize(w->window_, SmallestWindow.width, SmallestWindow.height);
     showWindowIcon(w->window_);
     endGameWhenX11DisplayIsLost(w->window_);
     // No vsync: presenting must never hold up the game's flow; the host
@@ -121,6 +126,12 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error) {
     // textures can be slow, and that must come before the game's clock starts.
     w->present(std::vector<std::uint8_t>(FirstPicture.width * FirstPicture.height, 0), FirstPicture);
     return w;
+}
+
+bool GameWindow::Picture::holdsPicture() const {
+    std::size_t count = indices ? indices->size() : colours ? colours->size() : 0;
+    return size.width > 0 && size.height > 0 &&
+           count == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
 }
 
 GameWindow::~GameWindow() {
@@ -156,11 +167,6 @@ bool GameWindow::fitTextures(PixelSize picture, PixelSize final) {
 
 namespace {
 
-bool holdsPicture(const std::vector<std::uint8_t>& pixels, PixelSize size) {
-    return size.width > 0 && size.height > 0 &&
-           pixels.size() == static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
-}
-
 // The window's pixels outside the letterbox, black.
 void fillBars(SDL_Surface* surface, PixelRect box) {
     Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -176,15 +182,15 @@ void fillBars(SDL_Surface* surface, PixelRect box) {
 
 }  // namespace
 
-void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                                 const std::vector<bool>* changedRows) {
+void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>* changedRows) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
-    bool havePicture = holdsPicture(pixels, size) && suitsTheScaler(surface->format->format);
+    const PixelSize size = picture.size;
+    bool havePicture = picture.holdsPicture() && suitsTheScaler(surface->format->format);
     PixelRect box = letterbox({surface->w, surface->h});
     if (!havePicture) box = {0, 0, 0, 0};
     // The rest of the last picture is still on this very surface.
-    bool onlyChanges = changedRows && havePicture && surface == drawnSurface_ &&
+    bool onlyChanges = changedRows && picture.indices && havePicture && surface == drawnSurface_ &&
                        PixelSize{surface->w, surface->h} == drawnSurfaceSize_ && box == drawnBox_ &&
                        surface->format->format == surfaceFormat_ && smooth_.picture == size;
     if (!onlyChanges) fillBars(surface, box);
@@ -203,10 +209,19 @@ void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelS
             auto* corner = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(box.y) * surface->pitch +
                            static_cast<std::ptrdiff_t>(box.x) * 4;
             auto* out = reinterpret_cast<std::uint32_t*>(corner);
-            if (onlyChanges)
-                runs = drawChangedRows(smooth_, pixels.data(), surfacePalette_, out, surface->pitch / 4, *changedRows);
-            else
-                drawSmoothly(smooth_, pixels.data(), surfacePalette_, out, surface->pitch / 4);
+            if (onlyChanges) {
+                runs = drawChangedRows(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4,
+                                       *changedRows);
+            } else if (picture.indices) {
+                drawSmoothly(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4);
+            } else {
+                surfaceColours_.resize(picture.colours->size());
+                for (std::size_t i = 0; i < surfaceColours_.size(); ++i) {
+                    std::uint32_t c = (*picture.colours)[i];
+                    surfaceColours_[i] = SDL_MapRGB(surface->format, c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF);
+                }
+                drawColoursSmoothly(smooth_, surfaceColours_.data(), out, surface->pitch / 4);
+            }
             if (locked) SDL_UnlockSurface(surface);
         } else {
             onlyChanges = false;
@@ -221,32 +236,47 @@ void GameWindow::presentDirectly(const std::vector<std::uint8_t>& pixels, PixelS
         return;
     }
     SDL_UpdateWindowSurface(window_);
-    drawnSurface_ = havePicture ? surface : nullptr;
+    // Only the game's own picture may have changed rows drawn over it.
+    drawnSurface_ = havePicture && picture.indices ? surface : nullptr;
     drawnSurfaceSize_ = {surface->w, surface->h};
     drawnBox_ = box;
 }
 
 void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size,
                          const std::vector<bool>* changedRows) {
+    show({&pixels, nullptr, size}, changedRows);
+}
+
+void GameWindow::presentColours(const std::vector<std::uint32_t>& colours, PixelSize size) {
+    show({nullptr, &colours, size}, nullptr);
+}
+
+void GameWindow::show(const Picture& picture, const std::vector<bool>* changedRows) {
     if (drawsDirectly_) {
-        presentDirectly(pixels, size, changedRows);
+        presentDirectly(picture, changedRows);
         return;
     }
     // With a graphics card the whole picture goes up each time: the card's
     // scaling costs the processor next to nothing.
+    const PixelSize size = picture.size;
     PixelSize output;
     SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
-    bool havePicture = holdsPicture(pixels, size) && output.width > 0 && output.height > 0;
+    bool havePicture = picture.holdsPicture() && output.width > 0 && output.height > 0;
     PixelRect box = letterbox(output);
     havePicture = havePicture && fitTextures(size, {box.width, box.height});
     if (havePicture) {
         void* locked = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(picture_, nullptr, &locked, &pitch) == 0) {
-            const std::uint8_t* from = pixels.data();
             for (int y = 0; y < size.height; ++y) {
                 auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(locked) + y * pitch);
-                for (int x = 0; x < size.width; ++x) row[x] = palette_[*from++];
+                const std::size_t first = static_cast<std::size_t>(y) * static_cast<std::size_t>(size.width);
+                if (picture.indices) {
+                    const std::uint8_t* from = picture.indices->data() + first;
+                    for (int x = 0; x < size.width; ++x) row[x] = palette_[from[x]];
+                } else {
+                    std::memcpy(row, picture.colours->data() + first, static_cast<std::size_t>(size.width) * 4);
+                }
             }
             SDL_UnlockTexture(picture_);
         }
@@ -263,14 +293,29 @@ void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size
     SDL_RenderPresent(renderer_);
 }
 
-void GameWindow::setTitleSuffix(const std::string& more) {
-    SDL_SetWindowTitle(window_, more.empty() ? WindowTitle : (std::string(WindowTitle) + " " + more).c_str());
+void GameWindow::toggleFullscreen() { SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP); }
+
+bool GameWindow::isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-void GameWindow::toggleFullscreen() {
-    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+PixelSize GameWindow::size() const {
+    PixelSize inside;
+    SDL_GetWindowSize(window_, &inside.width, &inside.height);
+    return inside;
 }
+
+PixelSize GameWindow::pictureBox() const {
+    PixelSize output;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
+    else
+        SDL_GetWindowSizeInPixels(window_, &output.width, &output.height);
+    PixelRect box = letterbox(output);
+    return {box.width, box.height};
+}
+
+void GameWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 int GameWindow::refreshRate() const {
     SDL_DisplayMode mode;

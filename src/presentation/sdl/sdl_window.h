@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,21 @@
 
 namespace shootz {
 
+// How the player left the window the last time (settings.conf).
+struct RememberedWindow {
+    std::optional<PixelSize> size;  // the inside, not fullscreen
+    bool fullscreen = false;
+};
+
 class GameWindow {
 public:
     // What the window shows once open: black at the game screen's size.
     static constexpr PixelSize FirstPicture{320, 200};
 
-    // Opens the window, black; on failure returns null and says why in `error`.
-    static std::unique_ptr<GameWindow> open(std::string& error);
+    // Opens the window, black, at the size remembered (fitted to the
+    // desktop) or the first size; on failure returns null and says why in
+    // `error`.
+    static std::unique_ptr<GameWindow> open(std::string& error, const RememberedWindow& remembered = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -32,20 +41,37 @@ public:
     void present(const std::vector<std::uint8_t>& pixels, PixelSize size,
                  const std::vector<bool>* changedRows = nullptr);
 
-    void toggleFullscreen();
+    // Shows a picture of colours (0xAARRGGBB) at the screen's size, as the
+    // screen's own is shown: the host's picture over the game's.
+    void presentColours(const std::vector<std::uint32_t>& colours, PixelSize size);
 
-    // "Spronglehopper Shootz", or that with `more` after it.
-    void setTitleSuffix(const std::string& more);
+    void toggleFullscreen();
+    bool isFullscreen() const;
+
+    // The inside of the window, as the desktop counts it.
+    PixelSize size() const;
+    // Where the picture is shown, in the window's own pixels: its 4:3 box.
+    PixelSize pictureBox() const;
+
+    void setTitle(const std::string& title);
 
     // Pictures a second the display shows (60 when it does not say).
     int refreshRate() const;
 
 private:
+    // Palette indices or colours, one of them.
+    struct Picture {
+        const std::vector<std::uint8_t>* indices;
+        const std::vector<std::uint32_t>* colours;
+        PixelSize size;
+        bool holdsPicture() const;
+    };
+
     GameWindow() = default;
     bool fitTextures(PixelSize picture, PixelSize final);
+    void show(const Picture& picture, const std::vector<bool>* changedRows);
     // Without a graphics card: our own scaler into the window's pixels.
-    void presentDirectly(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                         const std::vector<bool>* changedRows);
+    void presentDirectly(const Picture& picture, const std::vector<bool>* changedRows);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -57,6 +83,7 @@ private:
     SmoothScale smooth_;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
     std::array<std::uint32_t, 256> surfacePalette_{};
+    std::vector<std::uint32_t> surfaceColours_;  // a picture of colours in the surface's format
     // The window surface that holds the whole last picture, and where: only
     // there may changed rows be drawn over it.
     SDL_Surface* drawnSurface_ = nullptr;

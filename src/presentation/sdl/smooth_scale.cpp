@@ -54,17 +54,46 @@ std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, int weight) {
 
 namespace {
 
+// The picture's rows as palette indices.
+struct IndexedRows {
+    const std::uint8_t* pixels;
+    const std::array<std::uint32_t, 256>& palette;
+    int width;
+    void colours(int y, std::uint32_t* into) const {
+        const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) into[x] = palette[from[x]];
+    }
+    // Two picture rows alike blend to either one.
+    bool same(int a, int b) const {
+        return std::memcmp(pixels + static_cast<std::ptrdiff_t>(a) * width,
+                           pixels + static_cast<std::ptrdiff_t>(b) * width, static_cast<std::size_t>(width)) == 0;
+    }
+};
+
+// The picture's rows as colours already.
+struct ColourRows {
+    const std::uint32_t* pixels;
+    int width;
+    void colours(int y, std::uint32_t* into) const {
+        std::memcpy(into, pixels + static_cast<std::ptrdiff_t>(y) * width, static_cast<std::size_t>(width) * sizeof *into);
+    }
+    bool same(int a, int b) const {
+        return std::memcmp(pixels + static_cast<std::ptrdiff_t>(a) * width,
+                           pixels + static_cast<std::ptrdiff_t>(b) * width,
+                           static_cast<std::size_t>(width) * sizeof *pixels) == 0;
+    }
+};
+
 // Picture row `y` scaled across to the final width, built into a slot not
 // holding `keep` unless one already holds it. Rows are asked for top to
 // bottom, so a row dropped here is never needed again this picture.
-const std::uint32_t* scaledRow(SmoothScale& s, const std::uint8_t* pixels,
-                               const std::array<std::uint32_t, 256>& palette, int y, int keep) {
+template <class Rows>
+const std::uint32_t* scaledRow(SmoothScale& s, const Rows& rows, int y, int keep) {
     for (std::size_t slot = 0; slot < 2; ++slot)
         if (s.builtRow[slot] == y) return s.built[slot].data();
     std::size_t slot = s.builtRow[0] == keep ? 1 : 0;
-    const std::uint8_t* from = pixels + static_cast<std::ptrdiff_t>(y) * s.picture.width;
     std::uint32_t* colours = s.pictureRow.data();
-    for (int x = 0; x < s.picture.width; ++x) colours[x] = palette[from[x]];
+    rows.colours(y, colours);
     std::uint32_t* to = s.built[slot].data();
     for (std::size_t x = 0; x < s.columns.size(); ++x) {
         const SmoothStep& c = s.columns[x];
@@ -74,24 +103,27 @@ const std::uint32_t* scaledRow(SmoothScale& s, const std::uint8_t* pixels,
     return to;
 }
 
-// Two picture rows alike blend to either one.
-bool samePictureRows(int width, const std::uint8_t* pixels, int a, int b) {
-    return std::memcmp(pixels + static_cast<std::ptrdiff_t>(a) * width, pixels + static_cast<std::ptrdiff_t>(b) * width,
-                       static_cast<std::size_t>(width)) == 0;
-}
-
 // Output row `r` into `out`.
-void drawRow(SmoothScale& s, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
-             const SmoothStep& r, std::uint32_t* out) {
+template <class Rows>
+void drawRow(SmoothScale& s, const Rows& rows, const SmoothStep& r, std::uint32_t* out) {
     const std::size_t width = s.columns.size();
-    const std::uint32_t* first = scaledRow(s, pixels, palette, r.first, -1);
-    if (r.weight == 0 || samePictureRows(s.picture.width, pixels, r.first, r.second)) {
+    const std::uint32_t* first = scaledRow(s, rows, r.first, -1);
+    if (r.weight == 0 || rows.same(r.first, r.second)) {
         std::memcpy(out, first, width * sizeof *out);
     } else {
-        const std::uint32_t* second = scaledRow(s, pixels, palette, r.second, r.first);
+        const std::uint32_t* second = scaledRow(s, rows, r.second, r.first);
         // The game's pictures are mostly even areas of one colour.
         for (std::size_t x = 0; x < width; ++x)
             out[x] = first[x] == second[x] ? first[x] : blendPixels(first[x], second[x], r.weight);
+    }
+}
+
+template <class Rows>
+void drawAllRows(SmoothScale& s, const Rows& rows, std::uint32_t* out, std::ptrdiff_t pitch) {
+    s.builtRow = {-1, -1};  // a new picture
+    for (const SmoothStep& r : s.rows) {
+        drawRow(s, rows, r, out);
+        out += pitch;
     }
 }
 
@@ -99,17 +131,18 @@ void drawRow(SmoothScale& s, const std::uint8_t* pixels, const std::array<std::u
 
 void drawSmoothly(SmoothScale& s, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
                   std::uint32_t* out, std::ptrdiff_t pitch) {
-    s.builtRow = {-1, -1};  // a new picture
-    for (const SmoothStep& r : s.rows) {
-        drawRow(s, pixels, palette, r, out);
-        out += pitch;
-    }
+    drawAllRows(s, IndexedRows{pixels, palette, s.picture.width}, out, pitch);
+}
+
+void drawColoursSmoothly(SmoothScale& s, const std::uint32_t* pixels, std::uint32_t* out, std::ptrdiff_t pitch) {
+    drawAllRows(s, ColourRows{pixels, s.picture.width}, out, pitch);
 }
 
 std::vector<RowRun> drawChangedRows(SmoothScale& s, const std::uint8_t* pixels,
                                     const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
                                     std::ptrdiff_t pitch, const std::vector<bool>& changed) {
     s.builtRow = {-1, -1};
+    const IndexedRows rows{pixels, palette, s.picture.width};
     std::vector<RowRun> runs;
     auto flagged = [&](int row) {
         return static_cast<std::size_t>(row) < changed.size() && changed[static_cast<std::size_t>(row)];
@@ -117,7 +150,7 @@ std::vector<RowRun> drawChangedRows(SmoothScale& s, const std::uint8_t* pixels,
     for (int o = 0; o < static_cast<int>(s.rows.size()); ++o) {
         const SmoothStep& r = s.rows[static_cast<std::size_t>(o)];
         if (!flagged(r.first) && !(r.weight != 0 && flagged(r.second))) continue;
-        drawRow(s, pixels, palette, r, out + o * pitch);
+        drawRow(s, rows, r, out + o * pitch);
         if (!runs.empty() && runs.back().end == o)
             runs.back().end = o + 1;
         else

@@ -50,6 +50,11 @@ std::uint32_t blendPixels(std::uint32_t a, std::uint32_t b, int weight);
 void drawSmoothly(SmoothScale& scale, const std::uint8_t* pixels, const std::array<std::uint32_t, 256>& palette,
                   std::uint32_t* out, std::ptrdiff_t pitch);
 
+// The same for a picture of colours (four 8-bit channels a pixel, in the
+// layout of `out`): the picture the host draws over the game's while it is
+// held.
+void drawColoursSmoothly(SmoothScale& scale, const std::uint32_t* pixels, std::uint32_t* out, std::ptrdiff_t pitch);
+
 // Output rows first to end - 1.
 struct RowRun {
     int first = 0, end = 0;

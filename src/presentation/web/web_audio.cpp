@@ -3,12 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "presentation/clock.h"
 #include "presentation/pacing.h"
 #include "presentation/sound_queue.h"
-#include "presentation/host/sound_samples.h"
 #include "presentation/web/web_page.h"
 
 namespace shootz {
@@ -20,7 +18,7 @@ std::vector<float> handedOver;  // the take given to the page
 
 }  // namespace
 
-WebAudio::WebAudio() { output = this; }
+WebAudio::WebAudio(MonotonicClock& clock) : clock_(clock) { output = this; }
 
 WebAudio::~WebAudio() {
     stop();
@@ -42,9 +40,7 @@ bool WebAudio::running(std::int64_t modelTick) {
     }
     if (!running_) {
         auto lock = lockSoundQueue();
-        rate_ = rate;  // an output's rate stays as it opened
-        samplesTaken_ = std::max(samplesTaken_, firstSampleOfTick(modelTick));
-        takenAtMs_ = emscripten_get_now();
+        clock_.start(rate, BufferSamples, modelTick);  // an output's rate stays as it opened
         running_ = true;
     }
     return true;
@@ -57,31 +53,17 @@ void WebAudio::stop() {
     shootz_page_stop_audio();
 }
 
-double WebAudio::position() const {
-    double since = (emscripten_get_now() - takenAtMs_) / 1000.0;
-    return static_cast<double>(samplesTaken_) + std::clamp(since * rate_, 0.0, static_cast<double>(BufferSamples));
-}
-
-std::int64_t WebAudio::tickOfSample(std::int64_t sample) const { return soundTickOfSample(sample, rate_); }
-
-std::int64_t WebAudio::firstSampleOfTick(std::int64_t tick) const { return firstSampleOfSoundTick(tick, rate_); }
-
 // While the browser holds the output suspended, the queue runs on silently
 // by the model clock, as it did before the first key press, instead of
 // waiting for an output that takes nothing.
 std::int64_t WebAudio::soundTickNow() {
-    if (!running_) {
-        std::int64_t tick = std::max(tickOfSample(samplesTaken_), soundTicksAt(modelNanoseconds()));
-        soundAtTick(tick);  // what ended there leaves the queue
-        return tick;
-    }
-    return tickOfSample(static_cast<std::int64_t>(std::floor(position())));
+    if (!running_) return std::max(clock_.takenTick(), soundTicksAt(modelNanoseconds()));
+    return clock_.tickNow();
 }
 
 std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
     if (!running_) return std::max<std::int64_t>(0, nanosecondsForSoundTicks(tick) - modelNanoseconds());
-    double ahead = static_cast<double>(firstSampleOfTick(tick)) - position();
-    return ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
+    return clock_.nanosecondsUntilTick(tick);
 }
 
 void WebAudio::take(float* out, int count) {
@@ -89,12 +71,7 @@ void WebAudio::take(float* out, int count) {
         std::fill(out, out + count, 0.0f);
         return;
     }
-    // Entry by entry, with each entry's edges on the samples where its
-    // ticks begin and end.
-    auto lock = lockSoundQueue();
-    renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
-    samplesTaken_ += count;
-    takenAtMs_ = emscripten_get_now();
+    clock_.take(out, count);
 }
 
 }  // namespace shootz

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "presentation/host/output_clock.h"
 #include "presentation/host/sound_device.h"
-#include "presentation/host/square_voice.h"
 
 namespace shootz {
 
@@ -18,7 +18,8 @@ public:
     // room enough for the game's own work between two takes.
     static constexpr int BufferSamples = 1024;
 
-    WebAudio();
+    // `clock`: the page's performance.now().
+    explicit WebAudio(MonotonicClock& clock);
     ~WebAudio() override;
     WebAudio(const WebAudio&) = delete;
     WebAudio& operator=(const WebAudio&) = delete;
@@ -38,23 +39,19 @@ public:
 
     std::int64_t soundTickNow() override;
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
+    void hold(bool held) override { clock_.hold(held); }
+    void setVolume(double volume) override { clock_.setVolume(volume); }
 
     // The output wants the next `count` samples (the page's audio node).
     void take(float* out, int count);
 
-private:
-    // The output's clock in samples: what it has taken, run on by the time
-    // since, up to the buffer it is going to take next.
-    double position() const;
-    std::int64_t tickOfSample(std::int64_t sample) const;
-    std::int64_t firstSampleOfTick(std::int64_t tick) const;
+    // While a replay plays: where the game's sound time stands (output_clock.h).
+    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
 
+private:
     bool requested_ = false;
     bool running_ = false;
-    int rate_ = 48000;
-    SquareVoice voice_;
-    std::int64_t samplesTaken_ = 0;
-    double takenAtMs_ = 0;  // performance.now() of the latest take
+    OutputClock clock_;
 };
 
 }  // namespace shootz

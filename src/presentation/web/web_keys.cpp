@@ -27,6 +27,14 @@ PageKeyMeaning meaningOfPageKey(const PageKey& key) {
         meaning.toggleFullscreen = !key.repeat;  // a held key switches once
         return meaning;
     }
+    if (key.key == "Pause" || key.key == "F9") {
+        meaning.pause = !key.repeat;
+        return meaning;
+    }
+    if (key.key == "F7" || key.key == "F8") {
+        (key.key == "F7" ? meaning.volumeDown : meaning.volumeUp) = true;
+        return meaning;
+    }
     if (key.key.size() == 1) {
         // One byte of UTF-8: ASCII. The game reads printable ASCII only.
         auto code = static_cast<unsigned char>(key.key[0]);

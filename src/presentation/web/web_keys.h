@@ -18,11 +18,14 @@ struct PageKey {
 struct PageKeyMeaning {
     std::vector<std::string> keystrokes;  // in the order typed
     bool toggleFullscreen = false;
+    bool pause = false;                         // Pause, F9: hold the game or let it go on
+    bool volumeDown = false, volumeUp = false;  // F7, F8; a held key steps on
 };
 
 // Printable ASCII characters as typed (Shift, Caps Lock and the layout
 // already applied); Enter, Esc, Backspace and the arrows as their
-// keystrokes; F11 and Alt+Enter switch fullscreen. Keys with Ctrl (not
+// keystrokes; F11 and Alt+Enter switch fullscreen, Pause and F9 pause, F7
+// and F8 step the volume, as in the window. Keys with Ctrl (not
 // AltGr, which is Ctrl+Alt on some systems) or the system key are the
 // browser's shortcuts and mean nothing to the game.
 PageKeyMeaning meaningOfPageKey(const PageKey& key);

@@ -2,7 +2,8 @@
 // Audio node and the time of day. The page that loads the game sets
 // Module.canvas, a canvas alone in an element of its own that gives the
 // room for the picture, and may set Module.onPicture, Module.onGameEnded,
-// Module.onGameFailed, Module.onSettingRefused and Module.toggleFullscreen.
+// Module.onGameFailed, Module.onSettingRefused, Module.onTitle and
+// Module.toggleFullscreen.
 mergeInto(LibraryManager.library, {
   shootz_page_output_size: function (widthPointer, heightPointer) {
     var room = Module.canvas.parentElement;
@@ -85,6 +86,41 @@ mergeInto(LibraryManager.library, {
     audio.context.close();
   },
 
+  shootz_page_show_title: function (title) {
+    var text = UTF8ToString(title);
+    document.title = text;
+    if (Module.onTitle) Module.onTitle(text);
+  },
+
+  // The standard mapping's buttons: 12 to 15 the d-pad, 0 south, 1 east,
+  // 9 start; axes 0 and 1 the left stick.
+  shootz_page_gamepads: function (pads, most) {
+    if (!navigator.getGamepads || !document.hasFocus()) return 0;
+    var all = navigator.getGamepads();
+    var buttons = [12, 13, 14, 15, 0, 1, 9];
+    var count = 0;
+    for (var i = 0; i < all.length && count < most; ++i) {
+      var pad = all[i];
+      if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+      var held = 0;
+      for (var b = 0; b < buttons.length; ++b) {
+        var button = pad.buttons[buttons[b]];
+        if (button && button.pressed) held |= 1 << b;
+      }
+      var axis = function (n) {
+        var value = pad.axes.length > n ? pad.axes[n] : 0;
+        return Math.max(-32768, Math.min(32767, Math.round(value * 32767)));
+      };
+      var at = (pads >> 2) + count * 4;
+      HEAP32[at] = pad.index;
+      HEAP32[at + 1] = held;
+      HEAP32[at + 2] = axis(0);
+      HEAP32[at + 3] = axis(1);
+      ++count;
+    }
+    return count;
+  },
+
   shootz_page_seconds_since_midnight: function () {
     var now = new Date();
     return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
@@ -102,5 +138,31 @@ mergeInto(LibraryManager.library, {
   // A setting of the address was refused; the game runs on without it.
   shootz_page_setting_refused: function (message) {
     if (Module.onSettingRefused) Module.onSettingRefused(UTF8ToString(message));
+  },
+
+  // Module.shootzReplay = {name, text}: the replay to play, set by the page
+  // before the program starts. Replays are ASCII text.
+  shootz_page_replay_size: function () {
+    var replay = Module.shootzReplay;
+    return replay ? lengthBytesUTF8(replay.text) : 0;
+  },
+  shootz_page_replay_text: function (buffer, size) {
+    stringToUTF8(Module.shootzReplay ? Module.shootzReplay.text : '', buffer, size + 1);
+  },
+  shootz_page_replay_name: function (buffer, size) {
+    stringToUTF8(Module.shootzReplay ? Module.shootzReplay.name : '', buffer, size);
+  },
+
+  // The game as a replay: Module.onReplayKept(text) keeps it.
+  shootz_page_keep_replay: function (text) {
+    if (Module.onReplayKept) Module.onReplayKept(UTF8ToString(text));
+  },
+
+  shootz_page_replay_over: function () {
+    if (Module.onReplayOver) Module.onReplayOver();
+  },
+
+  shootz_page_replay_failed: function (message) {
+    if (Module.onReplayFailed) Module.onReplayFailed(UTF8ToString(message));
   },
 });

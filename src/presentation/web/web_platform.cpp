@@ -6,16 +6,23 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "presentation/clock.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
+#include "presentation/host/playback_clock.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
+#include "presentation/system.h"
+#include "presentation/host/paused_picture.h"
 #include "presentation/host/picture_fit.h"
+#include "presentation/host/player_volume.h"
+#include "presentation/host/shown_picture.h"
+#include "presentation/host/window_title.h"
 #include "presentation/web/web_audio.h"
+#include "presentation/web/web_gamepads.h"
 #include "presentation/web/web_keys.h"
 #include "presentation/web/web_page.h"
 
@@ -46,31 +53,35 @@ public:
     std::int64_t lastSleepEndNs = 0;
 };
 
-// 0xAABBGGRR: the bytes of a canvas's pixels in memory order R, G, B, A.
-std::array<std::uint32_t, 256> rgbaPalette() {
-    std::array<std::uint32_t, 256> rgba{};
-    for (std::size_t i = 0; i < rgba.size(); ++i) {
-        const PaletteEntry& p = DefaultPalette[i];
-        rgba[i] = 0xFF000000u | static_cast<std::uint32_t>(eightBitLevel(p.blue)) << 16 |
-                  static_cast<std::uint32_t>(eightBitLevel(p.green)) << 8 | eightBitLevel(p.red);
-    }
-    return rgba;
-}
-
 class PageHost : public WebPlatform, private PacedHost {
 public:
-    explicit PageHost(std::optional<double> fixedClock)
-        : fixedClock_(fixedClock), pacer_(clock_, this), palette_(rgbaPalette()) {
+    explicit PageHost(WebOptions options)
+        : fixedClock_(options.fixedClock),
+          replaying_(options.replaying),
+          soundTime_(std::move(options.soundTime)),
+          played_(clock_),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this),
+          audio_(clock_),
+          palette_(canvasPalette(DefaultPalette)),
+          pads_(std::move(options.padKeys)),
+          roundInFront_(std::move(options.roundInFront)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
+        if (replaying_) emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyUp);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &PageHost::focusLost);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
         pacer_.restart();
     }
 
-    ~PageHost() override { emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr); }
+    ~PageHost() override {
+        emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
+    }
 
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
+    void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
 
     double secondsSinceMidnight(std::int64_t modelNs) override {
         if (fixedClock_) return std::fmod(*fixedClock_ + static_cast<double>(modelNs) / 1e9, 86400.0);
@@ -95,6 +106,10 @@ public:
         return audio_.running(soundTicksAt(modelNanoseconds())) ? &audio_ : nullptr;
     }
 
+    bool paused() const override { return pause_.held(); }
+    int volumePercent() const override { return volume_.percent; }
+    std::string title() const override { return shownTitle_; }
+
     void waitFor(const std::function<bool()>& done) override {
         while (!done()) {
             clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
@@ -102,7 +117,10 @@ public:
         }
     }
 
-    bool showsLatestPicture() const override { return !pictureChanged(); }
+    bool showsLatestPicture() const override { return shown_.isLatest(); }
+    void showLatestPicture() override {
+        if (!ended_) present();
+    }
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
@@ -110,46 +128,123 @@ private:
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
     }
 
+    static EM_BOOL keyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+        return static_cast<PageHost*>(self)->playbackKey(*event, false) ? EM_TRUE : EM_FALSE;
+    }
+
+    static EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void* self) {
+        auto* host = static_cast<PageHost*>(self);
+        if (!host->ended_) host->pause_.focusLost(host->roundInFront_ && host->roundInFront_());
+        return EM_FALSE;
+    }
+
     // On the browser's turn, between two steps of the game. Returns true
-    // when the key was the game's (the browser then does nothing with it).
+    // when the key was the game's or the page's own (the browser then does
+    // nothing with it).
     bool keyDown(const EmscriptenKeyboardEvent& event) {
         if (ended_) return false;
         audio_.requestStart();  // a key press is what lets a page make sound
         PageKeyMeaning meaning = meaningOfPageKey(
             {event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.repeat != 0});
         if (meaning.toggleFullscreen) shootz_page_toggle_fullscreen();
-        for (const std::string& key : meaning.keystrokes) {
-            typeKeystroke(key);
-            typed_ = true;
+        if (meaning.pause && pause_.press() == PlayerPause::Press::NotAllowed) title_.say(NoPauseOnline, clock_.nowNs());
+        if (meaning.volumeDown || meaning.volumeUp) {
+            if (meaning.volumeDown)
+                volume_.lower();
+            else
+                volume_.raise();
+            audio_.setVolume(volume_.level());
+            title_.say(volume_.shown(), clock_.nowNs());
         }
-        return meaning.toggleFullscreen || !meaning.keystrokes.empty();
+        showTitle();
+        bool own = meaning.toggleFullscreen || meaning.pause || meaning.volumeDown || meaning.volumeUp;
+        if (replaying_) return playbackKey(event, true) || own;
+        // Keys pressed while the game is held are dropped, as in the window.
+        if (!pause_.held()) {
+            for (const std::string& key : meaning.keystrokes) {
+                typeKeystroke(key);
+                typed_ = true;
+            }
+        }
+        return own || !meaning.keystrokes.empty();
+    }
+
+    void showTitle() {
+        std::string title = title_.at(clock_.nowNs());
+        if (title == shownTitle_) return;
+        shootz_page_show_title(title.c_str());
+        shownTitle_ = title;
+    }
+
+    // The player's pause: nothing of the game runs until the pause key
+    // again; the page goes on (its keys, the dimmed picture, the pads
+    // followed); the sound holds where it is and the pacer leaves the time
+    // out, so the game goes on exactly where it was.
+    void holdWhilePaused() {
+        pacer_.holdBegins();
+        audio_.hold(true);
+        showPaused();
+        while (pause_.held() && !ended_) {
+            clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
+            pads_.take(pagePads(), clock_.nowNs(), false);
+            if (outputChanged()) showPaused();
+            showTitle();
+        }
+        audio_.hold(false);
+        pacer_.holdEnds();
+        present();  // the game's own picture, as it was
+    }
+
+    void showPaused() {
+        shootz_page_output_size(&output_.width, &output_.height);
+        drawPausedPicture(screenPixels(), screenSize(), palette_, paused_);
+        show(paused_, screenSize());
+    }
+
+    // A replay's keys: Esc ends (at the game's next step, on its own
+    // stack), Tab held runs it fast, Space pauses. True for those keys.
+    bool playbackKey(const EmscriptenKeyboardEvent& event, bool down) {
+        const std::string_view key = event.key;
+        if (down && (key == "Escape" || key == "Esc")) endAsked_ = true;
+        if (down && !event.repeat && key == " ") replayPaused_ = !replayPaused_;
+        if (key == "Tab") fast_ = down;
+        played_.setSpeed(replayPaused_ ? 0 : fast_ ? (event.shiftKey ? 16 : 4) : 1);
+        return key == "Escape" || key == "Esc" || key == " " || key == "Tab";
     }
 
     bool service(std::int64_t realNs) override {
+        if (endAsked_) {
+            endAsked_ = false;
+            endProgram();
+        }
+        if (replaying_ && soundTime_) audio_.follow(soundTime_(), played_.speed() != 1);
         if (clock_.nowNs() - clock_.lastSleepEndNs >= LongestRunNs) {
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
         }
-        if (!ended_ && realNs >= nextPictureNs_) {
+        if (!ended_ && pads_.take(pagePads(), clock_.nowNs(), !pause_.held())) typed_ = true;
+        if (!ended_ && pause_.held()) holdWhilePaused();
+        showTitle();
+        // Intervals of the real clock: a replay run fast runs its clock so
+        // much faster, or not at all while paused.
+        const std::int64_t pace = std::max(played_.speed(), 1);
+        if (!ended_ && (realNs >= nextPictureNs_ || played_.speed() == 0)) {
             audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
-            if (outputChanged() || pictureChanged()) {
+            if (outputChanged() || !shown_.isLatest()) {
                 present();
-                nextPictureNs_ = realNs + FrameNs;
+                nextPictureNs_ = realNs + FrameNs * pace;
             } else {
-                nextPictureNs_ = realNs + PictureRecheckNs;
+                nextPictureNs_ = realNs + PictureRecheckNs * pace;
             }
         }
-        bool typed = typed_;
+        // What the pads type while a replay plays is taken back out by its player.
+        bool typed = typed_ && !replaying_;
         typed_ = false;
         return typed;
     }
 
-    std::int64_t nextServiceNs(std::int64_t realNs) override { return std::min(nextPictureNs_, realNs + KeyCheckNs); }
-
-    PixelSize screenSize() const {
-        if (screenPixels().empty()) return {};
-        const ModeGeometry& g = currentGeometry();
-        return {g.width, g.height};
+    std::int64_t nextServiceNs(std::int64_t realNs) override {
+        return std::min(nextPictureNs_, realNs + KeyCheckNs * std::max(played_.speed(), 1));
     }
 
     bool outputChanged() const {
@@ -158,50 +253,60 @@ private:
         return !(output == output_);
     }
 
-    bool pictureChanged() const {
-        const std::vector<std::uint8_t>& pixels = screenPixels();
-        return !(screenSize() == shownSize_) || pixels.size() != shown_.size() ||
-               std::memcmp(pixels.data(), shown_.data(), pixels.size()) != 0;
-    }
-
     // The newest picture, sharp then smooth in the 4:3 box, as the window
     // shows it.
     void present() {
-        shown_ = screenPixels();
-        shownSize_ = screenSize();
+        shown_.takeScreen();
         shootz_page_output_size(&output_.width, &output_.height);
+        const std::vector<std::uint8_t>& pixels = shown_.pixels();
+        rgba_.resize(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = palette_[pixels[i]];
+        show(rgba_, shown_.size());
+    }
+
+    // Canvas pixels (R, G, B, A bytes) at `size` into the box.
+    void show(const std::vector<std::uint32_t>& rgba, PixelSize size) {
         PixelRect box = letterbox(output_);
-        bool havePicture = shownSize_.width > 0 &&
-                           shown_.size() == static_cast<std::size_t>(shownSize_.width) * shownSize_.height;
+        bool havePicture = size.width > 0 && rgba.size() == static_cast<std::size_t>(size.width) * size.height;
         if (!havePicture) {
             shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
             return;
         }
-        rgba_.resize(shown_.size());
-        for (std::size_t i = 0; i < shown_.size(); ++i) rgba_[i] = palette_[shown_[i]];
-        PixelSize sharp = sharpSize(shownSize_, {box.width, box.height});
-        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba_.data()), shownSize_.width,
-                                 shownSize_.height, sharp.width, sharp.height, box.x, box.y, box.width, box.height);
+        PixelSize sharp = sharpSize(size, {box.width, box.height});
+        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), size.width, size.height,
+                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height);
     }
 
     std::optional<double> fixedClock_;
+    bool replaying_;
+    std::function<std::int64_t()> soundTime_;
+    bool endAsked_ = false;
+    bool replayPaused_ = false;  // a replay's Space
+    bool fast_ = false;          // a replay's Tab
     PageClock clock_;
+    PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     WebAudio audio_;
     std::array<std::uint32_t, 256> palette_;
     bool typed_ = false;
     bool ended_ = false;
     std::int64_t nextPictureNs_ = 0;
-    std::vector<std::uint8_t> shown_;  // what the canvas shows
-    PixelSize shownSize_;
+    ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
     std::vector<std::uint32_t> rgba_;
+    WebGamepads pads_;
+    RoundInFront roundInFront_;
+    PlayerPause pause_;
+    PlayerVolume volume_;
+    WindowTitle title_;
+    std::string shownTitle_ = WindowTitle::GameName;
+    std::vector<std::uint32_t> paused_;
 };
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock) {
-    return std::make_unique<PageHost>(fixedClock);
+std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options) {
+    return std::make_unique<PageHost>(std::move(options));
 }
 
 }  // namespace shootz

@@ -4,11 +4,15 @@
 // waits the host hands the thread back to the browser (emscripten's
 // Asyncify), so pictures, keys and sound go on while the game's flow stays
 // as it is.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "presentation/host/pad_keymap.h"
 #include "presentation/host/platform.h"
+#include "presentation/host/player_pause.h"
 
 namespace shootz {
 
@@ -23,13 +27,34 @@ public:
 
     // The canvas shows the screen as it is now.
     virtual bool showsLatestPicture() const = 0;
+    // Shows it now: the game has stopped (a replay played to its stop).
+    virtual void showLatestPicture() = 0;
     // The audio output runs (from the first key press on).
     virtual bool soundRuns() const = 0;
+    // The player's pause holds the game; the player's volume in percent;
+    // the page's title.
+    virtual bool paused() const = 0;
+    virtual int volumePercent() const = 0;
+    virtual std::string title() const = 0;
 };
 
-// The host on the page's canvas and keyboard. `fixedClock`: the time of day
-// at program start in seconds since midnight, running on with the program's
-// clock (as the headless runner's --clock); without it the local time.
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock);
+struct WebOptions {
+    // The time of day at program start in seconds since midnight, running on
+    // with the program's clock (as the headless runner's --clock); without
+    // it the local time.
+    std::optional<double> fixedClock;
+    PadKeymap padKeys;  // what the pads type
+    // When the page losing the focus pauses.
+    RoundInFront roundInFront;
+    // Playing a replay (host/input_replay.h): the keys and pads type
+    // nothing; Esc ends, Tab held plays 4 times as fast (16 with Shift),
+    // Space pauses and goes on, the page's own keys work as ever. The audio
+    // output follows `soundTime`, the sound tick the game's queue stands at.
+    bool replaying = false;
+    std::function<std::int64_t()> soundTime;
+};
+
+// The host on the page's canvas, keyboard and game pads.
+std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options);
 
 }  // namespace shootz

@@ -6,8 +6,6 @@
 
 #include <vector>
 
-#include "presentation/headless/headless_platform.h"
-#include "presentation/presentation.h"
 
 namespace shootz::testing {
 namespace {
@@ -100,11 +98,7 @@ TEST_F(PacerTest, AfterACatchUpTheModelIsPacedFromTheNewTime) {
 }
 
 TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningIt) {
-    HeadlessPlatform machine;
-    installPlatform(&machine);
-    resetPresentation();
-    startSecondTimer(1, [] {});
-    installPlatform(nullptr);
+    pacer.setTimedSecondRunning(true);
     std::int64_t model = 500 * Ms;
     passRealTime(500 * Ms);
     pacer.afterWork(model);
@@ -115,7 +109,7 @@ TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningI
     pacer.idle(model, 520 * Ms);
     EXPECT_EQ(model, 520 * Ms);
     // Once the second is over, a stall pulls the model forward as before.
-    resetTimer();
+    pacer.setTimedSecondRunning(false);
     passRealTime(2'000 * Ms);
     pacer.afterWork(model);
     EXPECT_EQ(model, 2'520 * Ms);
@@ -153,6 +147,30 @@ TEST_F(PacerTest, WorkNeverSleepsShortOfItsTimeWhenAKeyArrives) {
     EXPECT_EQ(pacer.realNs(), 50 * Ms);
 }
 
+TEST_F(PacerTest, TheHeldTimeOfAPauseIsNoneOfTheProgramsAndThePaceGoesOnAsBefore) {
+    std::int64_t model = 30 * Ms;
+    pacer.afterWork(model);  // sleeps to 30 ms
+    passRealTime(1 * Ms);
+    pacer.holdBegins();
+    passRealTime(2'000 * Ms);  // far past the catch-up lag
+    pacer.holdEnds();
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 30 * Ms);  // not pulled forward by the held two seconds
+    EXPECT_EQ(pacer.realNs(), 31 * Ms);
+    model += 10 * Ms;  // work ahead of the clock again: paced as before the pause
+    clock.sleeps.clear();
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 40 * Ms);
+    EXPECT_FALSE(clock.sleeps.empty());
+    // An idle wait over the pause runs its own length after it.
+    pacer.holdBegins();
+    passRealTime(500 * Ms);
+    pacer.holdEnds();
+    pacer.idle(model, 60 * Ms);
+    EXPECT_EQ(model, 60 * Ms);
+    EXPECT_EQ(pacer.realNs(), 60 * Ms);
+}
+
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
     FakeClock clock;
     RealtimePacer pacer(clock);
@@ -162,17 +180,20 @@ TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
     for (std::int64_t s : clock.sleeps) EXPECT_LE(s, RealtimePacer::LongestSliceNs);
 }
 
-// The headless runner's --realtime: the host underneath sees the paced clock.
+// The headless runner's --realtime: the host underneath sees the paced clock,
+// and the timed second of the start-up count reaches the pacer.
+struct Recorder : Platform {
+    void clockAdvanced(std::int64_t& modelNs) override { seen.push_back(modelNs); }
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override {
+        modelNs = untilNs;
+        seen.push_back(modelNs);
+    }
+    double secondsSinceMidnight(std::int64_t) override { return 0; }
+    std::vector<std::int64_t> seen;
+};
+
 TEST(RealtimePlatform, HandsThePacedModelTimeToTheHostUnderneath) {
-    struct Recorder : Platform {
-        void clockAdvanced(std::int64_t& modelNs) override { seen.push_back(modelNs); }
-        void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override {
-            modelNs = untilNs;
-            seen.push_back(modelNs);
-        }
-        double secondsSinceMidnight(std::int64_t) override { return 0; }
-        std::vector<std::int64_t> seen;
-    } inner;
+    Recorder inner;
     FakeClock clock;
     RealtimePlatform paced(inner, clock);
     std::int64_t model = 0;
@@ -181,6 +202,18 @@ TEST(RealtimePlatform, HandsThePacedModelTimeToTheHostUnderneath) {
     paced.idleUntil(model, 130 * Ms);
     EXPECT_EQ(inner.seen, (std::vector<std::int64_t>{120 * Ms, 130 * Ms}));
     EXPECT_EQ(paced.pacer().realNs(), 130 * Ms);
+}
+
+TEST(RealtimePlatform, AStallInTheTimedSecondDelaysIt) {
+    Recorder inner;
+    FakeClock clock;
+    RealtimePlatform paced(inner, clock);
+    paced.timedSecondRunning(true);
+    std::int64_t model = 0;
+    clock.now += 120 * Ms;
+    paced.clockAdvanced(model);
+    EXPECT_EQ(model, 0);
+    EXPECT_EQ(paced.pacer().realNs(), 0);
 }
 
 }  // namespace

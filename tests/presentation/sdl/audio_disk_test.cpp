@@ -77,40 +77,62 @@ std::int64_t firstSampleOfTick(std::int64_t tick) {
     return (tick * CountsPerSoundTick * AudioSampleRate + TimerChipHz - 1) / TimerChipHz;
 }
 
-TEST(AudioDisk, PlaysTheTuneAtItsPitchesAndLengths) {
-    char dir[] = "/tmp/shootz-audio-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string file = std::string(dir) + "/out.raw";
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    // The driver sleeps this long after each buffer: exactly a buffer's time.
-    setenv("SDL_DISKAUDIODELAY", std::to_string(AudioBufferSamples * 1000 / AudioSampleRate).c_str(), 1);
+// The output into a file of the test's own.
+class AudioDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        file = std::string(dir) + "/out.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        // The driver sleeps this long after each buffer: exactly a buffer's time.
+        setenv("SDL_DISKAUDIODELAY", std::to_string(AudioBufferSamples * 1000 / AudioSampleRate).c_str(), 1);
+        device = openSdlAudio();
+        ASSERT_NE(device, nullptr);
+        host = std::make_unique<AudioOnlyHost>(device.get());
+        installPlatform(host.get());
+        resetPresentation();
+    }
+    void TearDown() override {
+        device.reset();
+        installPlatform(nullptr);
+        std::remove(file.c_str());
+        rmdir(dir);
+    }
 
-    std::unique_ptr<SoundDevice> device = openSdlAudio();
-    ASSERT_NE(device, nullptr);
-    AudioOnlyHost host(device.get());
-    installPlatform(&host);
-    resetPresentation();
+    // Until the output's clock is past `tick`.
+    void playUntil(std::int64_t tick) {
+        for (;;) {
+            {
+                auto lock = lockSoundQueue();
+                if (device->soundTickNow() > tick) return;
+            }
+            SDL_Delay(5);
+        }
+    }
 
+    // Closes the output and reads what it wrote.
+    std::vector<float> samplesWritten() {
+        device.reset();
+        std::ifstream in(file, std::ios::binary);
+        std::vector<float> samples;
+        for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);) samples.push_back(f);
+        return samples;
+    }
+
+    char dir[32] = "/tmp/shootz-audio-XXXXXX";
+    std::string file;
+    std::unique_ptr<SoundDevice> device;
+    std::unique_ptr<AudioOnlyHost> host;
+};
+
+TEST_F(AudioDisk, PlaysTheTuneAtItsPitchesAndLengths) {
     playMusic("MN T200 O2 L8 C E G O3 C O4 G");  // d = 60: tones of 78 ticks, tails of 10
     playTone(440, 1);                           // 33 ticks
     std::int64_t end = soundLog().back().startTick + soundLog().back().ticks;
-    for (;;) {
-        {
-            auto lock = lockSoundQueue();
-            if (device->soundTickNow() > end + 10) break;
-        }
-        SDL_Delay(5);
-    }
+    playUntil(end + 10);
     std::vector<SoundLogEntry> played = soundLog();
-    device.reset();  // closes the output and its file
-    installPlatform(nullptr);
-
-    std::ifstream in(file, std::ios::binary);
-    std::vector<float> samples;
-    for (float f; in.read(reinterpret_cast<char*>(&f), sizeof f);) samples.push_back(f);
-    std::remove(file.c_str());
-    rmdir(dir);
+    std::vector<float> samples = samplesWritten();
 
     std::vector<SoundLogEntry> notes;
     for (const SoundLogEntry& e : played)
@@ -130,6 +152,50 @@ TEST(AudioDisk, PlaysTheTuneAtItsPitchesAndLengths) {
         EXPECT_NEAR(segments[i].end - segments[i].begin, length, 2 * ms);
         EXPECT_NEAR(frequencyIn(samples, segments[i]), notes[i].frequency, 0.02 * notes[i].frequency);
     }
+}
+
+// The player's volume and pause on the real output: a tone at half the
+// volume sounds at half the level, and held in its middle it falls silent
+// and then sounds out the rest of its length, neither cut nor lengthened.
+TEST_F(AudioDisk, AtHalfVolumeAndHeldInItsMiddleAToneSoundsItsWholeLengthAtHalfTheLevel) {
+    device->setVolume(0.5);
+    {
+        // A change of volume takes a buffer to come in (against clicks).
+        std::int64_t now;
+        {
+            auto lock = lockSoundQueue();
+            now = device->soundTickNow();
+        }
+        playUntil(now + 2 * AudioBufferSamples * TimerChipHz / (CountsPerSoundTick * AudioSampleRate) + 1);
+    }
+    playTone(440, 10);  // 10 clock ticks: 320 sound ticks, about 0.55 s
+    const SoundLogEntry tone = soundLog().back();
+    playUntil(tone.startTick + tone.ticks / 2);
+    device->hold(true);
+    std::int64_t heldAt;
+    {
+        auto lock = lockSoundQueue();
+        heldAt = device->soundTickNow();
+    }
+    SDL_Delay(300);
+    {
+        auto lock = lockSoundQueue();
+        EXPECT_EQ(device->soundTickNow(), heldAt);  // the clock stood
+    }
+    device->hold(false);
+    playUntil(tone.startTick + tone.ticks + 10);
+    std::vector<float> samples = samplesWritten();
+
+    float peak = 0;
+    for (float f : samples) peak = std::max(peak, std::fabs(f));
+    EXPECT_NEAR(peak, 0.1f, 0.01f);  // half the voice's 0.2
+    std::vector<Segment> segments = soundingSegments(samples, peak / 2);
+    ASSERT_EQ(segments.size(), 2u);  // before the hold and after it
+    const double ms = AudioSampleRate / 1000.0;
+    std::int64_t length = firstSampleOfTick(tone.startTick + tone.ticks) - firstSampleOfTick(tone.startTick);
+    EXPECT_NEAR((segments[0].end - segments[0].begin) + (segments[1].end - segments[1].begin), length, 3 * ms);
+    EXPECT_GE(segments[1].begin - segments[0].end, 250 * ms);  // silent while held
+    EXPECT_NEAR(frequencyIn(samples, segments[1]), 440, 9);
 }
 
 }  // namespace

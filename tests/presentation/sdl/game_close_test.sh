@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Closing the game's window (Alt+F4 through a window manager, openbox) on
-# one of its screens ends the game with status 0 within LIMIT ms of the key,
-# with the sound output open (SDL's disk output):
+# one of its screens ends the game with status 0 and nothing on stderr, with
+# the sound output open (SDL's disk output); how quickly is a figure of
+# `make measure`:
 #
-#   game_close_test.sh SCREEN GAME [LIMIT]
+#   game_close_test.sh SCREEN GAME
 #
 #   title    as soon as it shows, its tune playing
 #   menu     the menu
@@ -18,7 +19,6 @@ set -uo pipefail
 
 screen=${1:?screen}
 game=${2:?game binary}
-limit=${3:-100}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
 case $screen in
@@ -34,8 +34,8 @@ take_focus
 close_now() {
     end_with_key alt+F4
     ((status == 0)) || fail "closing the window on the $screen ended the game with status $status"
-    ((took <= limit)) || fail "the game took $took ms to end after its window was closed on the $screen (limit $limit ms)"
-    echo "closing the window on the $screen ended the game with status 0 after $took ms"
+    [[ ! -s $work/game.err ]] || fail "the game wrote on stderr: $(cat "$work/game.err")"
+    report_end "closing the window on the $screen"
     exit 0
 }
 
@@ -45,13 +45,20 @@ press Return
 await_screen "menu" 15 is_menu
 [[ $screen == menu ]] && close_now
 if [[ $screen == rays || $screen == fan || $screen == credits ]]; then
-    # From 1 to 42, one press a menu pass reads; spaced out, so the
-    # type-ahead buffer never fills.
-    for _ in $(seq 41); do
-        xdotool key --delay 0 Right || fail "xdotool could not send Right"
-        sleep 0.04
+    # From 1 to 42: Right in batches, each closed by a move of the marker
+    # (Down, then Up), which shows once the game has read every key before
+    # it; never more keys waiting than the type-ahead buffer holds (15),
+    # however slowly the game reads them.
+    for batch in "10 Down" "10 Up" "10 Down" "11 Up"; do
+        read -r rights move <<<"$batch"
+        xdotool key --delay 0 $(printf 'Right %.0s' $(seq "$rights")) "$move" ||
+            fail "xdotool could not send the Right presses"
+        if [[ $move == Down ]]; then
+            await_screen "menu with the marker on \"2 Player Match\"" 15 is_menu_on_match
+        else
+            await_screen "menu with the marker on \"1 Player Tournament\"" 15 is_menu_on_tournament
+        fi
     done
-    sleep 0.3
 fi
 press p
 await_screen "round card of a tournament" 15 is_tournament_card
@@ -59,7 +66,6 @@ await_screen "round card of a tournament" 15 is_tournament_card
 press Return
 if [[ $screen == round ]]; then
     await_screen "round" 15 is_round
-    sleep 0.5
     close_now
 fi
 await_screen "rays" 15 is_rays

@@ -9,21 +9,20 @@
 #   again, a match to one round won, played until a shot hits (aimed by the
 #   pictures; player 2's without a window manager, player 1's under one),
 #   the winner's line, Enter, "Play Again? y/n", n and Enter, the
-#   credits, and Enter there (after the fanfare) ends the game with status 0
-#   within LIMIT ms.
+#   credits, and Enter there ends the game with status 0 (how quickly, after
+#   the fanfare, is a figure of `make measure`).
 #
-#   game_cycle_test.sh bare GAME [LIMIT]            without a window manager
-#                                                   and without a sound card:
-#                                                   the game says so in one
-#                                                   line and nothing else
-#   game_cycle_test.sh window-manager GAME [LIMIT]  under openbox, with sound
-#                                                   (SDL's disk output): not
-#                                                   a line on stderr
+#   game_cycle_test.sh bare GAME            without a window manager and
+#                                           without a sound card: the game
+#                                           says so in one line and nothing
+#                                           else
+#   game_cycle_test.sh window-manager GAME  under openbox, with sound (SDL's
+#                                           disk output): not a line on
+#                                           stderr
 set -uo pipefail
 
 mode=${1:?mode}
 game=${2:?game binary}
-limit=${3:-100}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
 start_display
@@ -89,13 +88,13 @@ press n Return
 await_screen "credits" 20 is_credits
 echo "n: the credits"
 # The fanfare (1.6 s) plays out before the credits wait for Enter; a key
-# typed meanwhile would wait for it.
-sleep 2.5
+# typed meanwhile is read after it. Only a measurement waits for its end,
+# so as to time the Enter alone.
+[[ ${SHOOTZ_MEASURE:-} == 1 ]] && sleep 2.5
 
 end_with_key Return
 ((status == 0)) || fail "Enter at the credits ended the game with status $status"
-((took <= limit)) || fail "the game took $took ms to end after Enter at the credits (limit $limit ms)"
-echo "Enter at the credits ended the game with status 0 after $took ms"
+report_end "Enter at the credits"
 
 if [[ $mode == bare ]]; then
     lines=$(wc -l <"$work/game.err")

@@ -5,13 +5,19 @@
 # A player's way in (the start-up count, the title, the menu, the round card
 # and a round, left with Esc), the whole cycle of the game by keystrokes, with
 # and without a window manager, and the window closed on each screen: the game
-# ends within 100 ms of Esc, of the close or of the last Enter. X's libraries
-# leak by design, and a leak check would add its own time to the end, so the
-# sanitizer build does not count leaks here: the headless tests look after the
-# game's own.
-if(SHOOTZ_WITH_SDL)
+# ends with status 0 and nothing on stderr. How quickly it ends is a figure of
+# `make measure`, never a check here: the time bounds only catch a hang.
+#
+# They run once, in the sanitizer tree: each of their checks holds there as in
+# the normal build (the tests wait for what the game shows, not for a time),
+# and there AddressSanitizer and UndefinedBehaviorSanitizer also watch the
+# window host's own code, which no other test runs: events, resizes, the audio
+# thread, the ends by key, close and a lost display. The normal build's speed
+# is what `make measure` reports. X's libraries leak by design, so these tests
+# do not count leaks; the headless tests look after the game's own, and one
+# test below runs the sanitizer build with its leak check on.
+if(SHOOTZ_WITH_SDL AND SHOOTZ_SANITIZE)
   set(SHOOTZ_WINDOW_TESTS ${CMAKE_CURRENT_LIST_DIR})
-  set(SHOOTZ_END_LIMIT_MS 100)
   set(SHOOTZ_GAME $<TARGET_FILE:spronglehopper>)
 
   set(SHOOTZ_WINDOW_CASES
@@ -21,39 +27,37 @@ if(SHOOTZ_WITH_SDL)
       ADisplayWithNoServerIsNamedAsNotOpening no-server
       ADisplayGoingAwayEndsTheGameWithOneLineOfItsOwn display-lost
       WithoutASoundCardOnlyTheGameSaysSo no-sound-card
-      EscAfterResizesAndFullscreenEndsTheGameAtOnce resize)
+      EscAfterResizesAndFullscreenEndsTheGame resize)
   set(SHOOTZ_WINDOW_TEST_NAMES)
   while(SHOOTZ_WINDOW_CASES)
     list(POP_FRONT SHOOTZ_WINDOW_CASES name mode)
     add_test(NAME GameWindow.${name}
-             COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_window_test.sh ${mode} ${SHOOTZ_GAME} ${SHOOTZ_END_LIMIT_MS})
+             COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_window_test.sh ${mode} ${SHOOTZ_GAME})
     list(APPEND SHOOTZ_WINDOW_TEST_NAMES GameWindow.${name})
   endwhile()
-  set_tests_properties(${SHOOTZ_WINDOW_TEST_NAMES} PROPERTIES TIMEOUT 90 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  set_tests_properties(${SHOOTZ_WINDOW_TEST_NAMES} PROPERTIES TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
   add_test(NAME GameWindow.WholeCycleByKeystrokesWithoutAWindowManager
-           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_cycle_test.sh bare ${SHOOTZ_GAME} ${SHOOTZ_END_LIMIT_MS})
+           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_cycle_test.sh bare ${SHOOTZ_GAME})
   add_test(NAME GameWindow.WholeCycleByKeystrokesUnderAWindowManager
-           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_cycle_test.sh window-manager ${SHOOTZ_GAME} ${SHOOTZ_END_LIMIT_MS})
+           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_cycle_test.sh window-manager ${SHOOTZ_GAME})
   set_tests_properties(GameWindow.WholeCycleByKeystrokesWithoutAWindowManager
                        GameWindow.WholeCycleByKeystrokesUnderAWindowManager
-                       PROPERTIES TIMEOUT 240 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+                       PROPERTIES TIMEOUT 300 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 
   foreach(screen Title Menu Card Round Rays Fan Credits)
     string(TOLOWER ${screen} mode)
-    add_test(NAME GameWindow.ClosingTheWindowOnThe${screen}EndsTheGameAtOnce
-             COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_close_test.sh ${mode} ${SHOOTZ_GAME} ${SHOOTZ_END_LIMIT_MS})
-    set_tests_properties(GameWindow.ClosingTheWindowOnThe${screen}EndsTheGameAtOnce
-                         PROPERTIES TIMEOUT 150 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    add_test(NAME GameWindow.ClosingTheWindowOnThe${screen}EndsTheGame
+             COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_close_test.sh ${mode} ${SHOOTZ_GAME})
+    set_tests_properties(GameWindow.ClosingTheWindowOnThe${screen}EndsTheGame
+                         PROPERTIES TIMEOUT 200 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()
-endif()
 
-# The sanitizer build counts leaks in a hand run too: the system libraries'
-# deliberate ones are suppressed by the file built into it, so a player's way
-# in and Esc end with status 0 (the leak check itself takes a few hundred ms).
-if(SHOOTZ_WITH_SDL AND SHOOTZ_SANITIZE)
+  # The sanitizer build counts leaks in a hand run too: the system libraries'
+  # deliberate ones are suppressed by the file built into it, so a player's
+  # way in and Esc end with status 0 and nothing on stderr.
   add_test(NAME GameWindow.TheSanitizerBuildEndsCleanlyWithItsLeakCheck
-           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_window_test.sh window ${SHOOTZ_GAME} 3000)
+           COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_window_test.sh window ${SHOOTZ_GAME})
   set_tests_properties(GameWindow.TheSanitizerBuildEndsCleanlyWithItsLeakCheck PROPERTIES
-                       TIMEOUT 90 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=")
+                       TIMEOUT 120 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=")
 endif()

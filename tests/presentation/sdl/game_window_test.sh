@@ -2,20 +2,21 @@
 # The real game in a real window, on a virtual X display, and what it says
 # when the machine fails it.
 #
-#   game_window_test.sh MODE GAME [LIMIT]
+#   game_window_test.sh MODE GAME
+#
+# The game ends on its keys with status 0 and nothing on stderr; how
+# quickly is a figure of `make measure`, not a check.
 #
 #   window         the window "Spronglehopper Shootz" opens, the start-up
 #                  count shows in green, then the title screen, which Esc
 #                  does not end; Enter, the menu; p, the round card; Enter, a
-#                  round; Esc there ends the game with status 0 within LIMIT
-#                  ms (100)
+#                  round; Esc there ends the game
 #   resize         without a window manager: in a round the window is resized
 #                  to several sizes, then F11 asks for fullscreen; Esc then
-#                  ends the game with status 0 within LIMIT ms
+#                  ends the game
 #   close          under a window manager (openbox), closing the window with
 #                  Alt+F4 as soon as the window manager has activated it (at
 #                  the start-up count or the title after it) ends the game
-#                  with status 0 within LIMIT ms
 #   no-display     without a display: one line on stderr and status 1
 #   no-server      DISPLAY names a display no X server answers on: one line
 #                  saying that display cannot be opened, status 1
@@ -27,7 +28,6 @@ set -uo pipefail
 
 mode=${1:?mode}
 game=${2:?game binary}
-limit=${3:-100}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
 # Stderr, $work/game.err, holds exactly one line matching PATTERN.
@@ -39,13 +39,13 @@ said_one_line() {
     echo "said: $(cat "$work/game.err")"
 }
 
-# Ends the game with KEY and holds it to status 0 within the limit.
+# Ends the game with KEY: status 0 and not a line on stderr.
 ends_on() {
     local key=$1 where=$2
     end_with_key "$key"
     ((status == 0)) || fail "$key $where ended the game with status $status"
-    ((took <= limit)) || fail "the game took $took ms to end after $key $where (limit $limit ms)"
-    echo "$key $where ended the game with status 0 after $took ms"
+    [[ ! -s $work/game.err ]] || fail "the game wrote on stderr: $(cat "$work/game.err")"
+    report_end "$key $where"
 }
 
 # From the start-up count to a round of a tournament, checking each screen.
@@ -56,11 +56,13 @@ play_to_a_round() {
     # Keys sent before the title would go to the start-up count, which
     # reads and drops them.
     await_screen "title" 20 is_title
-    press Escape
-    sleep 0.5
-    kill -0 "$game_pid" 2>/dev/null || fail "Esc at the title ended the game"
-    press Return
-    await_screen "menu" 15 is_menu
+    # The menu after Enter shows that the Esc before it was read and did
+    # not end the game.
+    press Escape Return
+    seen_within 15 is_menu || {
+        game_runs || fail "Esc at the title ended the game"
+        fail "no menu within 15 s of Esc and Enter at the title"
+    }
     press p
     await_screen "round card" 15 is_tournament_card
     press Return
@@ -76,12 +78,11 @@ case $mode in
         said_one_line 'no display'
         ;;
     no-server)
-        # Xvfb -displayfd numbers its displays from 0 up, so nobody takes
-        # this one.
-        env -u WAYLAND_DISPLAY DISPLAY=:65534 "$game" </dev/null >"$work/game.out" 2>"$work/game.err"
+        unused=$(unused_display)
+        env -u WAYLAND_DISPLAY DISPLAY=":$unused" "$game" </dev/null >"$work/game.out" 2>"$work/game.err"
         status=$?
         ((status == 1)) || fail "status $status for a display with no server, not 1"
-        said_one_line '^Spronglehopper Shootz: .*the display ":65534" cannot be opened'
+        said_one_line "^Spronglehopper Shootz: .*the display \":$unused\" cannot be opened"
         ;;
     window)
         start_display
@@ -94,13 +95,13 @@ case $mode in
         start_game "$game" "${SoundToNowhere[@]}"
         play_to_a_round
         for size in "800 600" "1600 1200" "300 200" "1000 900"; do
-            xdotool windowsize "$window" $size || fail "xdotool could not resize the window to $size"
-            sleep 0.2
+            timeout "$HangSeconds" xdotool windowsize --sync "$window" $size ||
+                fail "the window did not take the size $size"
         done
         # Fullscreen asked for: with no window manager to grant it, the
-        # window stays as it is.
+        # window stays as it is. The keys are read in order, so Esc comes
+        # after it.
         press F11
-        sleep 0.5
         ends_on Escape "in the round after resizes and F11"
         ;;
     close)
@@ -114,6 +115,8 @@ case $mode in
         start_display
         start_game "$game" "${SoundToNowhere[@]}"
         play_to_a_round
+        # Killed, as a crashed server would go: the game learns of it from
+        # its connection alone.
         kill -KILL "$display_pid"
         { wait "$display_pid"; } 2>/dev/null
         display_pid=""
@@ -126,7 +129,7 @@ case $mode in
         start_game "$game" "${NoSoundCard[@]}"
         # The title's tune opens the audio output.
         await_screen "title" 20 is_title
-        for _ in $(seq 100); do
+        for _ in $(seq $((HangSeconds * 20))); do
             [[ -s $work/game.err ]] && break
             sleep 0.05
         done

@@ -1,7 +1,7 @@
 // Game pads through SDL's game controller support, with virtual pads and no
 // display: which pad plays which player as pads come and go, what their
-// buttons and sticks type, the repeat of a held input, and two pads playing
-// the whole cycle of the game on the headless host.
+// buttons and sticks type by the game's keymap, the repeat of a held input,
+// and two pads playing the whole cycle of the game on the headless host.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 
 #include "flow/calibration.h"
 #include "flow/driver.h"
+#include "flow/pad_keys.h"
 #include "play/counters.h"
 #include "play/records.h"
 #include "presentation/errors.h"
@@ -23,46 +24,13 @@
 #include "presentation/presentation.h"
 #include "presentation/sdl/sdl_gamepads.h"
 #include "presentation/text.h"
+#include "state/game_state.h"
 
 namespace shootz {
 namespace {
 
 using Keys = std::vector<std::string>;
 constexpr std::int64_t Ms = 1'000'000;
-
-TEST(GamepadContext, EachScreenGivesThePadsItsScene) {
-    struct Case {
-        ScreenId screen;
-        bool lineWaiting;
-        PadScene scene;
-    };
-    for (Case c : {
-             Case{ScreenId::CalibrateSpeed, false, PadScene::Deaf},
-             Case{ScreenId::ShowTitle, false, PadScene::Wait},  // Enter while the tune plays, as typed ahead
-             Case{ScreenId::ShowTitle, true, PadScene::Wait},
-             Case{ScreenId::RunMenu, false, PadScene::Menu},
-             Case{ScreenId::StartRound, false, PadScene::Deaf},  // the card is still being drawn
-             Case{ScreenId::StartRound, true, PadScene::Wait},
-             Case{ScreenId::RunMainLoopPass, false, PadScene::Round},
-             Case{ScreenId::PlayerHit, false, PadScene::Deaf},
-             Case{ScreenId::PlayerOneWinsMatch, false, PadScene::Deaf},
-             Case{ScreenId::PlayerOneWinsMatch, true, PadScene::Wait},
-             Case{ScreenId::PlayerTwoWinsMatch, false, PadScene::Deaf},  // "COMPUTER WINS!" and its tune
-             Case{ScreenId::PlayerTwoWinsMatch, true, PadScene::Wait},
-             Case{ScreenId::WinTournament, false, PadScene::Deaf},  // the rays and the fan
-             Case{ScreenId::WinTournament, true, PadScene::Wait},
-             Case{ScreenId::AskPlayAgain, false, PadScene::Deaf},
-             Case{ScreenId::AskPlayAgain, true, PadScene::PlayAgain},
-             Case{ScreenId::ShowCredits, false, PadScene::Deaf},
-             Case{ScreenId::ShowCredits, true, PadScene::Wait},
-         }) {
-        PadContext context = padContextOf(c.screen, c.lineWaiting, GameMode::Match);
-        EXPECT_EQ(context.scene, c.scene) << screenName(c.screen) << (c.lineWaiting ? " waiting" : "");
-    }
-    EXPECT_TRUE(padContextOf(ScreenId::RunMainLoopPass, false, GameMode::Match).secondPadPlays);
-    EXPECT_FALSE(padContextOf(ScreenId::RunMainLoopPass, false, GameMode::Tournament).secondPadPlays);
-    EXPECT_FALSE(padContextOf(ScreenId::ShowTitle, false, GameMode::Unset).secondPadPlays);
-}
 
 // Virtual pads plugged into SDL. Each has the game controller's own layout:
 // button n is SDL_GameControllerButton n, axis n SDL_GameControllerAxis n.
@@ -151,7 +119,9 @@ class VirtualPads : public ::testing::Test {
 protected:
     void SetUp() override {
         clearTypeAhead();
-        pads = std::make_unique<SdlGamepads>([this] { return now; }, [this] { return context; });
+        pads = std::make_unique<SdlGamepads>(
+            [this](int pad, PadButton button, bool repeat) { return padKeystrokes(context, pad, button, repeat); },
+            [this] { return now; });
         if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in; these tests need none";
         box = std::make_unique<VirtualPadBox>(*pads);
     }
@@ -289,12 +259,8 @@ protected:
 
     void SetUp() override {
         installPlatform(&host);
-        resetPresentation();
         resetGameState();
-        calibrationCount = 0;
-        playCounters = PlayCounters{};
-        clearTypeAhead();
-        pads = std::make_unique<SdlGamepads>([] { return modelNanoseconds(); });
+        pads = std::make_unique<SdlGamepads>(gamePadKeystrokes, [] { return modelNanoseconds(); });
         if (SDL_NumJoysticks() != 0) GTEST_SKIP() << "a real joystick is plugged in; these tests need none";
         box = std::make_unique<VirtualPadBox>(*pads);
     }

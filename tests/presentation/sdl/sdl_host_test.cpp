@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "presentation/keyboard.h"
 #include "presentation/screen.h"
 #include "presentation/host/picture_fit.h"
+#include "presentation/sdl/sdl_key_names.h"
 #include "presentation/sdl/sdl_keys.h"
+#include "presentation/sdl/sdl_round_keys.h"
+#include "support/scratch_folder.h"
 
 namespace shootz {
 namespace {
@@ -82,6 +86,26 @@ TEST(PictureFit, TheFirstWindowAndItsFrameFitTheUsableDesktop) {
     }
 }
 
+TEST(PictureFit, TheRememberedWindowComesBackAsItWasOrFittedToASmallerDesktop) {
+    struct Case {
+        PixelSize remembered;
+        PixelRect usable;
+        PixelRect inside;
+    };
+    constexpr FrameBorders TitleBar{20, 1, 5, 1};
+    for (Case c : {
+             Case{{800, 600}, {0, 0, 1920, 1080}, {560, 247, 800, 600}},  // fits: as it was, centred
+             Case{{1900, 600}, {0, 0, 1920, 1080}, {10, 247, 1900, 600}},
+             Case{{1918, 1055}, {0, 0, 1920, 1080}, {1, 20, 1918, 1055}},  // just fits with its frame
+             Case{{1600, 1200}, {0, 0, 1024, 768}, {17, 20, 990, 743}},   // too tall: its shape kept
+             Case{{3000, 1000}, {0, 0, 1024, 768}, {1, 221, 1022, 340}},  // too wide
+             Case{{4000, 100}, {0, 0, 1024, 768}, {1, 331, 1022, 120}},   // never below the least size
+         }) {
+        EXPECT_EQ(rememberedWindowPlace(c.usable, TitleBar, c.remembered, {160, 120}), c.inside)
+            << c.remembered.width << "x" << c.remembered.height << " on " << c.usable.width << "x" << c.usable.height;
+    }
+}
+
 TEST(PictureFit, SixBitLevelsRoundToEightBits) {
     for (int level = 0; level <= 63; ++level)
         EXPECT_EQ(eightBitLevel(level), static_cast<int>(level * 255.0 / 63.0 + 0.5)) << level;
@@ -93,6 +117,10 @@ TEST(PictureFit, SixBitLevelsRoundToEightBits) {
     EXPECT_EQ(argb[6], 0xFFAA5500u);   // brown
     EXPECT_EQ(argb[15], 0xFFFFFFFFu);  // white
     EXPECT_EQ(argb[255], 0xFF000000u);
+    // The browser's canvas: bytes R, G, B, A in memory.
+    auto canvas = canvasPalette(DefaultPalette);
+    EXPECT_EQ(canvas[6], 0xFF0055AAu);
+    EXPECT_EQ(canvas[15], 0xFFFFFFFFu);
 }
 
 SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
@@ -140,6 +168,10 @@ TEST(SdlKeys, EachKeyReachesTheBufferByOneRoadOnly) {
         {"keypad right, Num Lock off", keyDown(SDLK_KP_6), {KeyRight}},
         {"keypad 8, Num Lock on", keyDown(SDLK_KP_8, KMOD_NUM), {}},  // its text event brings "8"
         {"F11", keyDown(SDLK_F11), {}},
+        {"Pause", keyDown(SDLK_PAUSE), {}},
+        {"F7", keyDown(SDLK_F7), {}},
+        {"F9", keyDown(SDLK_F9), {}},
+        {"F12", keyDown(SDLK_F12), {}},
         {"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), {}},
     };
     for (const Case& c : cases) EXPECT_EQ(meaningOf(c.event).keystrokes, c.keystrokes) << c.what;
@@ -154,6 +186,62 @@ TEST(SdlKeys, F11AndAltEnterSwitchFullscreenOncePerPress) {
     EXPECT_TRUE(meaningOf(keyDown(SDLK_KP_ENTER, KMOD_LALT)).toggleFullscreen);
     EXPECT_FALSE(meaningOf(keyDown(SDLK_F11, KMOD_NONE, 1)).toggleFullscreen);
     EXPECT_FALSE(meaningOf(keyDown(SDLK_RETURN)).toggleFullscreen);
+}
+
+TEST(SdlKeys, TheWindowsOwnKeysPauseStepTheVolumeAndSaveThePicture) {
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_PAUSE)).pause);
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F9)).pause);
+    EXPECT_FALSE(meaningOf(keyDown(SDLK_F9, KMOD_NONE, 1)).pause);  // held, it does not toggle on and off
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F7)).volumeDown);
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F8, KMOD_NONE, 1)).volumeUp);  // held, it steps on
+    EXPECT_TRUE(meaningOf(keyDown(SDLK_F12)).screenshot);
+    EXPECT_FALSE(meaningOf(keyDown(SDLK_F12, KMOD_NONE, 1)).screenshot);
+    KeyMeaning letter = meaningOf(textInput("p"));
+    EXPECT_FALSE(letter.pause || letter.volumeDown || letter.volumeUp || letter.screenshot || letter.toggleFullscreen);
+}
+
+// keys.conf in a round: the keys it names type their actions' keystrokes
+// (and the text of such a key is not typed besides), the own keys of those
+// actions type nothing, and every other key types as ever.
+TEST(RoundKeys, TheFilesKeysPlayTheirActionsAndTheMovedOwnKeysNothing) {
+    testing::ScratchFolder folder;
+    std::ostringstream complaints;
+    RoundKeys keys(KeyBindings::read(
+        folder.write("keys.conf", "Q = player1 fire\nLeft Shift = player2 fire\nReturn = k\nKeypad 8 = player1 up\n"),
+        sdlKeyNames(), complaints));
+    EXPECT_EQ(complaints.str(), "");
+    auto typed = [&keys](const SDL_Event& event) {
+        KeyMeaning meaning = meaningOf(event);
+        keys.remap(event, meaning);
+        return meaning.keystrokes;
+    };
+    EXPECT_EQ(typed(keyDown(SDLK_q)), Keys{"d"});
+    EXPECT_EQ(typed(textInput("q")), Keys{});  // Q's own text
+    EXPECT_EQ(typed(keyDown(SDLK_q, KMOD_SHIFT, 1)), Keys{"d"});  // held, with Shift: FIRE again
+    EXPECT_EQ(typed(textInput("Q")), Keys{});
+    EXPECT_EQ(typed(keyDown(SDLK_d)), Keys{});
+    EXPECT_EQ(typed(textInput("d")), Keys{});  // FIRE's own key plays it no more
+    EXPECT_EQ(typed(keyDown(SDLK_LSHIFT)), Keys{KeyLeft});
+    EXPECT_EQ(typed(keyDown(SDLK_LEFT)), Keys{});
+    EXPECT_EQ(typed(keyDown(SDLK_RETURN)), Keys{"k"});  // not Enter
+    EXPECT_EQ(typed(keyDown(SDLK_KP_8, KMOD_NUM)), Keys{"w"});
+    EXPECT_EQ(typed(textInput("8")), Keys{});
+    EXPECT_EQ(typed(keyDown(SDLK_s)), Keys{});  // the rest as ever
+    EXPECT_EQ(typed(textInput("s")), Keys{"s"});
+    EXPECT_EQ(typed(keyDown(SDLK_UP)), Keys{KeyUp});
+    EXPECT_EQ(typed(keyDown(SDLK_ESCAPE)), Keys{KeyEsc});
+    KeyMeaning fullscreen = meaningOf(keyDown(SDLK_RETURN, KMOD_LALT));
+    keys.remap(keyDown(SDLK_RETURN, KMOD_LALT), fullscreen);
+    EXPECT_TRUE(fullscreen.toggleFullscreen);  // Alt+Enter stays the window's
+    EXPECT_TRUE(fullscreen.keystrokes.empty());
+}
+
+TEST(RoundKeys, TheWindowsOwnKeysAndEscCannotBeTaken) {
+    for (const char* key : {"F7", "F8", "F9", "Pause", "F11", "F12", "Escape"})
+        EXPECT_TRUE(sdlKeyNames().reservedBecause(*sdlKeyNames().codeOf(key))) << key;
+    EXPECT_FALSE(sdlKeyNames().reservedBecause(*sdlKeyNames().codeOf("F10")));
+    EXPECT_EQ(sdlKeyNames().codeOf("left shift"), sdlKeyNames().codeOf("Left Shift"));
+    EXPECT_FALSE(sdlKeyNames().codeOf("Nonsense"));
 }
 
 }  // namespace

@@ -166,5 +166,25 @@ TEST(SmoothScale, RedrawingTheChangedRowsGivesTheWholeNewPicture) {
     }
 }
 
+// The paused picture is colours already: scaled the same as the game's.
+TEST(SmoothScale, APictureOfColoursScalesAsThePictureThroughItsPalette) {
+    for (auto [picture, final] : {std::pair{PixelSize{320, 200}, letterboxSize({1000, 700})},
+                                  std::pair{PixelSize{640, 480}, PixelSize{1280, 960}}}) {
+        std::mt19937 random(5);
+        std::array<std::uint32_t, 256> palette;
+        for (auto& colour : palette) colour = static_cast<std::uint32_t>(random());
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(picture.width * picture.height));
+        for (auto& p : pixels) p = static_cast<std::uint8_t>(random() % 4);
+        std::vector<std::uint32_t> colours(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) colours[i] = palette[pixels[i]];
+        const auto outSize = static_cast<std::size_t>(final.width * final.height);
+        std::vector<std::uint32_t> indexed(outSize), direct(outSize);
+        SmoothScale scale = smoothScale(picture, final);
+        drawSmoothly(scale, pixels.data(), palette, indexed.data(), final.width);
+        drawColoursSmoothly(scale, colours.data(), direct.data(), final.width);
+        EXPECT_EQ(direct, indexed) << picture.width << "x" << picture.height;
+    }
+}
+
 }  // namespace
 }  // namespace shootz

@@ -4,10 +4,30 @@
 # marksman that plays a round by the pictures, and the time the game takes
 # to end.
 #
+# Nothing here depends on how busy the machine is: each test has a display
+# of its own, found free when it starts, and a folder of its own; it waits
+# for the event it needs (a window, a picture, the end of the game), and a
+# time bound only catches a hang. How quickly the game ends is a figure of
+# `make measure` (scripts/measure.sh), which sets SHOOTZ_MEASURE=1 so that
+# end_with_key takes it with care.
+#
 # Set here: work (a scratch directory), display_pid, wm_pid, game_pid,
 # window; counts (by `boxes`); status and took (by `end_with_key`).
 
-work=$(mktemp -d)
+# A folder of the test's own, named after it so that nothing that sweeps
+# other programs' temporary folders takes it.
+work=$(mktemp -d "${TMPDIR:-/tmp}/shootz-window.XXXXXX") || { echo "FAIL: no scratch folder" >&2; exit 1; }
+# The game's own files (its settings, the player's keys, screenshots, the
+# games it records) go to the scratch folder, never to the home of whoever
+# runs the tests.
+export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_PICTURES_DIR="$work/pictures"
+# Only the test's own shell cleans up: a child forked for a background
+# command and signalled before it has become that command still runs this
+# shell's exit trap.
+harness_pid=$BASHPID
+# How long the game may take to end, or a window to show, before it counts
+# as hung.
+HangSeconds=10
 display_pid=""
 wm_pid=""
 game_pid=""
@@ -24,6 +44,7 @@ fail() {
 }
 
 cleanup() {
+    [[ $BASHPID == "$harness_pid" ]] || return 0
     if [[ -n $game_pid ]]; then
         kill -CONT "$game_pid" 2>/dev/null
         kill "$game_pid" 2>/dev/null
@@ -35,14 +56,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Microseconds and milliseconds of the wall clock, without a process.
+# The game has not ended (a game that has, but is not reaped yet, still
+# answers kill -0).
+game_runs() {
+    local state
+    read -r _ _ state _ <"/proc/$game_pid/stat" 2>/dev/null && [[ $state != Z ]]
+}
+
+# Microseconds and milliseconds of the wall clock, without a process;
+# clock_us VAR sets VAR to the microseconds without a subshell either.
+clock_us() { local t=${EPOCHREALTIME/[.,]/}; printf -v "$1" '%d' $((10#$t)); }
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
 now_ms() { echo $(($(now_us) / 1000)); }
 
-# Xvfb at 1600x1200 (4:3, so the game's window is all picture); it picks a
-# free display itself and tells its number.
+# Xvfb at 1600x1200 (4:3, so the game's window is all picture). It picks
+# a free display itself and tells its number: the first one whose sockets
+# nobody holds (the abstract one is exclusive), so no other server, ours or
+# another program's, shares it. -noreset: by default the server resets when
+# its last client leaves, and a client connecting meanwhile (the window
+# manager just after a look at the root window) is refused.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" >"$work/display.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/display.log" 2>&1 &
     display_pid=$!
     for _ in $(seq 200); do
         [[ -s $work/display ]] && break
@@ -52,6 +86,19 @@ start_display() {
     [[ -s $work/display ]] || fail "Xvfb gave no display number"
     export DISPLAY=":$(head -n 1 "$work/display")"
     unset WAYLAND_DISPLAY
+}
+
+# Prints a display number that no X server listens on now, from the top of
+# the range down (servers that pick their own number take the lowest free).
+unused_display() {
+    local n
+    for ((n = 65534; n > 65000; n--)); do
+        grep -q "/tmp/.X11-unix/X$n\$" /proc/net/unix 2>/dev/null && continue
+        [[ -e /tmp/.X11-unix/X$n ]] && continue
+        echo "$n"
+        return 0
+    done
+    fail "no unused display number"
 }
 
 # openbox, once it has taken the screen (it says so on the root window): a
@@ -68,19 +115,24 @@ start_window_manager() {
 }
 
 # Starts GAME, with any further arguments as its environment (NAME=VALUE),
-# and waits for its window "Spronglehopper Shootz".
+# and waits for its window "Spronglehopper Shootz". The game runs in short
+# slices and is held while the window is looked for, so however slowly the
+# search goes, little of the start-up count has passed when it returns.
 start_game() {
     local game=$1
     shift
     env "$@" "$game" </dev/null >"$work/game.out" 2>"$work/game.err" &
     game_pid=$!
-    for _ in $(seq 300); do
-        window=$(xdotool search --name '^Spronglehopper Shootz$' 2>/dev/null | head -n 1)
-        [[ -n $window ]] && return 0
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared"
+    local deadline=$(($(now_ms) + 3 * HangSeconds * 1000))
+    while (($(now_ms) < deadline)); do
         sleep 0.05
+        game_runs || fail "the game ended before its window appeared"
+        kill -STOP "$game_pid" 2>/dev/null
+        window=$(xdotool search --name '^Spronglehopper Shootz$' 2>/dev/null | head -n 1)
+        kill -CONT "$game_pid" 2>/dev/null
+        [[ -n $window ]] && return 0
     done
-    fail "no window titled \"Spronglehopper Shootz\" within 15 s"
+    fail "no window titled \"Spronglehopper Shootz\" within $((3 * HangSeconds)) s"
 }
 
 # The sound output for the game: SDL's disk driver writing to /dev/null, a
@@ -158,7 +210,7 @@ seen_within() {
     local seconds=$1 check=$2
     local deadline=$(($(now_ms) + seconds * 1000))
     while (($(now_ms) < deadline)); do
-        kill -0 "$game_pid" 2>/dev/null || return 1
+        game_runs || return 1
         if grab "$work/screen.rows" && $check; then return 0; fi
         sleep 0.05
     done
@@ -169,71 +221,73 @@ seen_within() {
 await_screen() {
     local what=$1 seconds=$2 check=$3
     seen_within "$seconds" "$check" && return 0
-    kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    game_runs || fail "the game ended while waiting for $what"
     fail "no $what within $seconds s (counts of the last look: ${counts[*]})"
 }
 
-# The start-up count shows for about a second only: the window is grabbed
-# back to back for a while and the grabs are looked at afterwards, in order,
-# for the green numbers at the left before the title brings its yellow.
-# Sets `counted` to the green pixels of the first grab that shows them.
+# The start-up count shows for a second of the game's own time: the game
+# is held while each grab is taken and looked at, then runs on a little, so
+# the count cannot pass between two looks however slow they are (the game
+# does not count a hold as time of its second). Looks for the green numbers
+# at the left before the title brings its yellow; sets `counted` to the
+# green pixels of the first grab that shows them.
 await_count() {
-    local frames=0 first i title=""
-    local deadline=$(($(now_ms) + 15000))
+    local looks=0 title=""
+    local deadline=$(($(now_ms) + 3 * HangSeconds * 1000))
     counted=""
     while [[ -z $counted && -z $title ]] && (($(now_ms) < deadline)); do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended during the start-up count"
-        first=$frames
-        local until_ms=$(($(now_ms) + 2500))
-        while (($(now_ms) < until_ms)); do
-            grab "$work/frame$frames.rows" && frames=$((frames + 1))
-        done
-        for ((i = first; i < frames; i++)); do
-            cp "$work/frame$i.rows" "$work/screen.rows"
+        game_runs || fail "the game ended during the start-up count"
+        kill -STOP "$game_pid" 2>/dev/null
+        if grab "$work/screen.rows"; then
+            looks=$((looks + 1))
             boxes "green 0 0 319 199; yellow 0 0 319 199"
-            ((counts[0] >= 300 && counts[1] < 50)) && { counted=${counts[0]}; break; }
-            ((counts[1] >= 600)) && { title=1; break; }
-        done
+            ((counts[0] >= 300 && counts[1] < 50)) && counted=${counts[0]}
+            ((counts[1] >= 600)) && title=1
+        fi
+        kill -CONT "$game_pid" 2>/dev/null
+        [[ -z $counted && -z $title ]] && sleep 0.02
     done
-    rm -f "$work"/frame*.rows
-    [[ -n $counted ]] || fail "no start-up count in $frames grabs of the window${title:+ before the title}"
+    [[ -n $counted ]] || fail "no start-up count in $looks grabs of the window${title:+ before the title}"
 }
 
-# Sends KEY (an xdotool key name) and waits up to 10 s for the game to end;
-# sets `status` and `took`, the milliseconds from the moment xdotool has
-# sent the key to the end of the process (reaped by wait, not polled).
-end_with_key() {
-    local key=$1 sent sleeper ended
-    # The first key after the window took the focus costs the X server and
-    # the window manager some 20 ms of their own before they pass anything
-    # on; a Shift press, which types nothing, goes first.
-    xdotool key --delay 0 shift || fail "xdotool could not send shift"
-    sleep 0.1
-    sleep 10 &
-    sleeper=$!
-    xdotool key --delay 0 "$key" || fail "xdotool could not send $key"
-    sent=$(now_us)
-    wait -n -p ended "$game_pid" "$sleeper"
-    status=$?
-    took=$((($(now_us) - sent + 500) / 1000))
-    [[ $ended == "$game_pid" ]] || fail "the game still ran 10 s after $key"
-    kill "$sleeper" 2>/dev/null
-    wait "$sleeper" 2>/dev/null
-    game_pid=""
-}
-
-# Waits up to 10 s for the game to end by itself; sets `status`.
+# Waits up to HangSeconds for the game to end, reaped by wait, not polled;
+# sets `status`, and `ended_us` to the wall clock then. WHAT says after what,
+# for the failure.
 await_exit() {
     local sleeper ended
-    sleep 10 &
+    sleep "$HangSeconds" &
     sleeper=$!
     wait -n -p ended "$game_pid" "$sleeper"
     status=$?
-    [[ $ended == "$game_pid" ]] || fail "the game still ran 10 s after $1"
+    clock_us ended_us
+    [[ $ended == "$game_pid" ]] || fail "the game still ran $HangSeconds s after $1"
     kill "$sleeper" 2>/dev/null
     wait "$sleeper" 2>/dev/null
     game_pid=""
 }
+
+# Sends KEY (an xdotool key name) and waits for the game to end (see
+# await_exit); sets `status` and `took`, the milliseconds from the moment
+# xdotool has sent the key to the end of the process: a figure for
+# `make measure`, never a check.
+end_with_key() {
+    local key=$1 sent
+    if [[ ${SHOOTZ_MEASURE:-} == 1 ]]; then
+        # The first key after the window took the focus costs the X server
+        # and the window manager some 20 ms of their own before they pass
+        # anything on; a Shift press, which types nothing, goes first.
+        xdotool key --delay 0 shift || fail "xdotool could not send shift"
+        sleep 0.1
+    fi
+    xdotool key --delay 0 "$key" || fail "xdotool could not send $key"
+    clock_us sent
+    await_exit "$key"
+    took=$(((ended_us - sent + 500) / 1000))
+}
+
+# Prints that WHAT ended the game with status 0, and how long after the key
+# it took (the line `make measure` reads).
+report_end() { echo "$1 ended the game with status 0 after $took ms"; }
 
 # The marksman. The shooters cannot steer and, without up or down shots,
 # keep speed 2 for the whole round, so a look at both heights tells where
@@ -379,6 +433,7 @@ is_menu() {
     ((counts[0] >= 150 && counts[1] >= 100 && menu_row > 0))
 }
 is_menu_on_match() { is_menu && ((menu_row == 12)); }
+is_menu_on_tournament() { is_menu && ((menu_row == 10)); }
 
 # The arena's white frame: its top row and both side walls.
 frame_stands() {

@@ -143,6 +143,9 @@ case $mode in
         [[ -n $panel ]] || fail "the panel's window did not appear within 10 s"
         for case in "none 0" "bottom 40" "top 30"; do
             set_panel $case
+            # The first window each time, not the one the last case left
+            # in settings.conf.
+            rm -rf "$XDG_CONFIG_HOME"
             start_game "$game" "${SoundToNowhere[@]}"
             deadline=$(($(now_ms) + 10000))
             until window_fits; do

@@ -48,6 +48,9 @@ TEST(WebKeys, KeysBecomeTheWindowsKeystrokes) {
         {"function key", plain("F5"), {}},
         {"Tab", plain("Tab"), {}},
         {"F11", plain("F11"), {}},
+        {"Pause", plain("Pause"), {}},
+        {"F9", plain("F9"), {}},
+        {"F7", plain("F7"), {}},
         {"Alt+Enter", {"Enter", false, true}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(meaningOfPageKey(c.key).keystrokes, c.keystrokes) << c.what;
@@ -59,6 +62,16 @@ TEST(WebKeys, F11AndAltEnterSwitchFullscreenOncePerPress) {
     EXPECT_FALSE(meaningOfPageKey({"F11", false, false, false, true}).toggleFullscreen);
     EXPECT_FALSE(meaningOfPageKey(plain("Enter")).toggleFullscreen);
     EXPECT_FALSE(meaningOfPageKey(plain("f")).toggleFullscreen);
+}
+
+TEST(WebKeys, PauseAndF9PauseAndF7AndF8StepTheVolumeAsInTheWindow) {
+    EXPECT_TRUE(meaningOfPageKey(plain("Pause")).pause);
+    EXPECT_TRUE(meaningOfPageKey(plain("F9")).pause);
+    EXPECT_FALSE(meaningOfPageKey({"F9", false, false, false, true}).pause);  // held, it does not toggle
+    EXPECT_TRUE(meaningOfPageKey(plain("F7")).volumeDown);
+    EXPECT_TRUE(meaningOfPageKey({"F8", false, false, false, true}).volumeUp);  // held, it steps on
+    PageKeyMeaning letter = meaningOfPageKey(plain("p"));
+    EXPECT_FALSE(letter.pause || letter.volumeDown || letter.volumeUp);
 }
 
 }  // namespace

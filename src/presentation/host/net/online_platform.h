@@ -34,6 +34,8 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     double secondsSinceMidnight(std::int64_t modelNs) override;
+    // The pacer under it holds the real clock anyway; passed on all the same.
+    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
     void checkpoint() override;
     void shutdown() override { inner_.shutdown(); }
     // The sound queue runs on the model clock, as both games' must.

@@ -1,7 +1,0 @@
-#include "play/counters.h"
-
-namespace shootz {
-
-PlayCounters playCounters;
-
-}  // namespace shootz

@@ -1,0 +1,145 @@
+#include "presentation/turtle_raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "presentation/line_rule.h"
+#include "presentation/pacing.h"
+
+namespace shootz {
+
+namespace {
+
+// One pass over the program's pen positions, relative to the start.
+template <class OnMove>
+void walk(const std::vector<TurtleStep>& program, int penColour, OnMove onMove) {
+    long x = 0, y = 0;
+    bool blank = false;
+    for (const TurtleStep& step : program) {
+        if (step.op == TurtleOp::Blank) {
+            blank = true;
+        } else if (step.op == TurtleOp::Colour) {
+            penColour = step.argument.value;
+        } else {
+            const long count = step.argument.value;
+            const long toX = x + step.stepX * count, toY = y + step.stepY * count;
+            onMove(x, y, toX, toY, blank, penColour);
+            x = toX;
+            y = toY;
+            blank = false;
+        }
+    }
+}
+
+// A row's run of a sprite is a few bytes: copied in at most two overlapping
+// words, without a call.
+void copyShort(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
+    if (length >= 8 && length <= 16) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + length - 8, from + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + length - 4, from + length - 4, 4);
+    } else if (length < 4) {
+        for (std::uint32_t i = 0; i < length; ++i) to[i] = from[i];
+    } else {
+        std::memcpy(to, from, length);
+    }
+}
+
+}  // namespace
+
+bool isCopyable(const std::vector<TurtleStep>& program) {
+    return std::all_of(program.begin(), program.end(), [](const TurtleStep& step) {
+        switch (step.op) {
+            case TurtleOp::Move: return !step.argument.isReference;
+            case TurtleOp::Blank: return true;
+            case TurtleOp::Colour: return !step.argument.isReference && step.argument.value >= 0;
+            default: return false;
+        }
+    });
+}
+
+int strokeColour(int penColour, const ModeGeometry& g) {
+    if (g.colours == 16) return std::min(penColour, 15);
+    return penColour & 0xFF;
+}
+
+std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int penColour, const ModeGeometry& g) {
+    TurtleRaster r;
+    r.commands = static_cast<std::int64_t>(program.size());
+    r.endColour = penColour;
+    long left = 0, top = 0, right = 0, bottom = 0, endX = 0, endY = 0;
+    walk(program, penColour, [&](long, long, long toX, long toY, bool, int) {
+        left = std::min(left, toX);
+        right = std::max(right, toX);
+        top = std::min(top, toY);
+        bottom = std::max(bottom, toY);
+        endX = toX;
+        endY = toY;
+    });
+    for (const TurtleStep& step : program)
+        if (step.op == TurtleOp::Colour) r.endColour = step.argument.value;
+    const long width = right - left + 1, height = bottom - top + 1;
+    if (width > g.width || height > g.height) return std::nullopt;
+    r.endX = static_cast<int>(endX);
+    r.endY = static_cast<int>(endY);
+    r.left = static_cast<int>(left);
+    r.top = static_cast<int>(top);
+    r.right = static_cast<int>(right);
+    r.bottom = static_cast<int>(bottom);
+
+    // Drawn on a canvas of its own size; a later stroke overwrites an earlier one.
+    constexpr int Unset = -1;
+    std::vector<int> canvas(static_cast<std::size_t>(width * height), Unset);
+    walk(program, penColour, [&](long fromX, long fromY, long toX, long toY, bool blank, int colour) {
+        if (blank) return;
+        const LineRule line(static_cast<int>(fromX), static_cast<int>(fromY), static_cast<int>(toX),
+                            static_cast<int>(toY));
+        const int c = strokeColour(colour, g);
+        for (long i = 0; i <= line.steps(); ++i)
+            canvas[static_cast<std::size_t>((line.y(i) - top) * width + (line.x(i) - left))] = c;
+        r.strokePixels += line.steps() + 1;
+    });
+    for (long row = 0; row < height; ++row) {
+        for (long column = 0; column < width;) {
+            const int* at = &canvas[static_cast<std::size_t>(row * width + column)];
+            if (*at == Unset) {
+                ++column;
+                continue;
+            }
+            const auto offset = static_cast<std::int32_t>((row + top) * g.width + column + left);
+            long length = 0;
+            while (column + length < width && at[length] != Unset) ++length;
+            if (length == 1) {
+                r.points.push_back({offset, static_cast<std::uint8_t>(*at)});
+            } else {
+                r.runs.push_back({offset, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(r.colours.size())});
+                for (long i = 0; i < length; ++i) r.colours.push_back(static_cast<std::uint8_t>(at[i]));
+            }
+            column += length;
+        }
+    }
+    return r;
+}
+
+bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
+    const ModeGeometry& g = currentGeometry();
+    const int x = s.cursorX, y = s.cursorY;
+    if (x + raster.left < 0 || x + raster.right >= g.width || y + raster.top < 0 || y + raster.bottom >= g.height)
+        return false;
+    std::vector<std::uint8_t>& pixels = mutableScreenPixels();
+    if (pixels.empty()) return false;
+    std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
+    const std::uint8_t* const colours = raster.colours.data();
+    for (const TurtleRaster::Run& run : raster.runs) copyShort(start + run.offset, colours + run.firstColour, run.length);
+    for (const TurtleRaster::Point& point : raster.points) start[point.offset] = point.colour;
+    s.cursorX = static_cast<std::int16_t>(x + raster.endX);
+    s.cursorY = static_cast<std::int16_t>(y + raster.endY);
+    s.penColour = raster.endColour;
+    pendingWork().turtleCommands += raster.commands;
+    pendingWork().strokePixels += raster.strokePixels;
+    return true;
+}
+
+}  // namespace shootz
