@@ -146,12 +146,22 @@ protected:
 };
 
 TEST_F(OnlineTest, TwoRunnersPlayAWholeMatchOverTheLoopback) {
-    auto host = runner("host", {"--clock", "43200", "--host", "0"}, script("online_host"));
+    const std::string hostReplay = (dir / "host.replay").string(), guestReplay = (dir / "guest.replay").string();
+    auto host = runner("host", {"--clock", "43200", "--record", hostReplay, "--host", "0"}, script("online_host"));
     const std::string port = portOf(*host);
     ASSERT_FALSE(port.empty()) << host->err();
     // The guest's own clock is not used: both start from the host's.
-    auto guest = runner("guest", {"--clock", "999", "--join", "127.0.0.1:" + port}, script("online_guest"));
+    auto guest = runner("guest", {"--clock", "999", "--record", guestReplay, "--join", "127.0.0.1:" + port},
+                        script("online_guest"));
     playTheMatch(*host, *guest);
+    // Each side's replay holds the same match, both players' keys in it, and
+    // plays back alone to the same end, its digests checked on the way.
+    EXPECT_EQ(slurp(hostReplay), slurp(guestReplay));
+    fs::create_directories(dir / "replayed");
+    Background replayed(dir, "replayed",
+                        {SHOOTZ_HEADLESS_RUNNER, "--out", (dir / "replayed").string(), "--replay", guestReplay});
+    EXPECT_EQ(replayed.wait(), 0) << replayed.err();
+    EXPECT_EQ(replayed.out(), host->out());
     EXPECT_EQ(state("guest", "round1")["random"], state("host", "round1")["random"]);
     // Half a loopback round trip and the margin: the shortest delay or a little more.
     const std::string delay = host->awaitLine("input delay ([0-9]+) ms");
