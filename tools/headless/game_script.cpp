@@ -16,6 +16,8 @@
 #include "play/main_loop.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "presentation/host/host_keys.h"
+#include "presentation/host/player_pause.h"
 #include "presentation/host/input_journal.h"
 #include "presentation/host/input_replay.h"
 #include "presentation/host/realtime_pacer.h"
@@ -184,10 +186,10 @@ void GameScript::executeCommand(const ScriptLine& line) {
         waitUntilNs_ = modelNanoseconds() + millisecondsToNs(timeArgument(line, 0));
     } else if (c == "key") {
         if (!ended_)
-            for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
+            for (const Token& t : line.arguments) typeHostKey(keystrokeArgument(line, t));
     } else if (c == "type") {
         if (!ended_)
-            for (char ch : line.rest) typeKeystroke(std::string(1, ch));
+            for (char ch : line.rest) typeHostKey(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "pausedSnap") {
@@ -228,7 +230,8 @@ void GameScript::holdGame(std::int64_t ns) {
     // The window's pause: the program stands where it is. Held to the real
     // clock, the pacer leaves the held time out, as the window's does; on the
     // model clock alone nothing passes meanwhile.
-    if (!pacer_ || ended_) return;
+    // Online it would hold the other player too: it does nothing there.
+    if (!pacer_ || ended_ || !pauseAllowed()) return;
     pacer_->holdBegins();
     steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
     pacer_->holdEnds();
@@ -265,7 +268,7 @@ void GameScript::advance() {
         for (Every& every : everies_) {
             if (ended_ || now < every.dueNs) continue;
             // Once for each time it comes due, on the clock of its first typing.
-            for (const std::string& key : every.keys) typeKeystroke(key);
+            for (const std::string& key : every.keys) typeHostKey(key);
             every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
@@ -321,7 +324,9 @@ void GameScript::writeReplay(const std::string& path, const std::string& text, i
 
 int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
-    Platform& base = options.realtime ? static_cast<Platform&>(paced) : host;
+    Platform& paceable = options.realtime ? static_cast<Platform&>(paced) : host;
+    if (options.over) paced.pacer().holdRealClock(true);
+    Platform& base = options.over ? options.over(paceable) : paceable;
     pacer_ = options.realtime ? &paced.pacer() : nullptr;
     // The recorder or the player around it (--record, --replay).
     std::optional<InputJournal> journal;

@@ -3,6 +3,7 @@
 // program's operations, through the headless host's hooks.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct RunOptions {
     std::string recordPath;    // --record: the run's replay is written there at its end
     std::optional<Replay> replay;  // --replay: the game plays it, its keys alone
     std::string replayPath;
+    // When given, wraps the host the game runs on (an online game's) and
+    // gives the one to install (under the recorder, if any); a real-time
+    // host under it never pulls the model clock forward.
+    std::function<Platform&(Platform& inner)> over;
 };
 
 class GameScript {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "presentation/host/host_keys.h"
 #include "presentation/clock.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
@@ -123,8 +124,12 @@ public:
         window_.reset();
     }
 
-    // The program starts now, whatever the set-up took.
-    void startClock() { pacer_.restart(); }
+    void startClock() override { pacer_.restart(); }
+    void setTitleSuffix(const std::string& more) override {
+        if (window_) comforts_.keepInTitle(more);
+    }
+    void serviceWindow() override { service(pacer_.realNs()); }
+    void holdRealClock() override { pacer_.holdRealClock(true); }
 
 private:
     // The pads type nothing while the game is held, as the keyboard does.
@@ -232,7 +237,7 @@ private:
                 // of the game plays on as if no pause had been.
                 if (comforts_.held()) break;
                 for (const std::string& key : meaning.keystrokes) {
-                    typeKeystroke(key);
+                    typeHostKey(key);
                     typed = true;
                 }
                 break;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "presentation/host/pad_keymap.h"
 #include "presentation/host/platform.h"
@@ -26,6 +27,17 @@ struct WindowOptions {
 
 class WindowHost : public Platform {
 public:
+    // The program starts now, whatever the set-up took.
+    virtual void startClock() = 0;
+    // "Spronglehopper Shootz" and `more` in the window's title bar, whenever
+    // no message of the window's own keys is shown.
+    virtual void setTitleSuffix(const std::string& more) = 0;
+    // Keeps the window alive while the program waits outside the game (for
+    // the other player of an online game): its events and picture now.
+    virtual void serviceWindow() = 0;
+    // An online game: the model clock moves by the game's work alone
+    // (RealtimePacer::holdRealClock).
+    virtual void holdRealClock() = 0;
     // The game has stopped (a replay played to its stop): the window shows
     // its last picture until Esc or its closing, which end the program.
     virtual void holdPicture() = 0;
