@@ -47,11 +47,6 @@ done
 for script in "$root"/tests/data/golden/*.ops "$root"/tests/data/scripts/* "$root"/docs/scripts/*; do
   [[ -f "$script" ]] && cp "$script" "$out/script/$(basename "$script")"
 done
-# The player's files as the README shows them, good lines and bad.
-printf '%s\n' "Q = player1 up" "A = Player1   Down" "Space = player1 fire   # the thumb" "= = t" \
-    "Nonsense = player1 up" "Q = player2 fire" "F9 = m" >"$out/player_files/keys"
-printf '%s\n' "window-size = 1280x960" "fullscreen = no" "volume = 100" "pause-on-focus-loss = yes" \
-    "volume = 140" "window-size 800x600" "colour = blue" >"$out/player_files/settings"
 # One packet of each message of an online game, as the games send them (the
 # worked examples of tests/presentation/host/net/net_message_test.cpp).
 printf '\001\001\000\000\000\001\000\005\061\056\060\056\060\000\000' >"$out/net_message/hello"
@@ -65,4 +60,9 @@ printf '\006\007\000\000\000\002\011\000\000\000\001\000\057\150\131\000\000\000
 printf '\007\001\000\000\000\000\121\045\002\000\000\000\000\002\000\000\000\001\000\000\000\001\000\000\000\001\000\055\061\001\000\000\000\000\001\144' >"$out/net_message/mark"
 printf '\010\001\000\000\000\001\000\000\000\002\000\000\000\240\017\000\000\000\000\000\000\357\315\253\211\147\105\043\001' >"$out/net_message/digest"
 printf '\011\001\000\000\000\002\000\004\153\364\024\000\000\000' >"$out/net_message/bye"
+# The player's files as the README shows them, good lines and bad.
+printf '%s\n' "Q = player1 up" "A = Player1   Down" "Space = player1 fire   # the thumb" "= = t" \
+    "Nonsense = player1 up" "Q = player2 fire" "F9 = m" >"$out/player_files/keys"
+printf '%s\n' "window-size = 1280x960" "fullscreen = no" "volume = 100" "pause-on-focus-loss = yes" \
+    "volume = 140" "window-size 800x600" "colour = blue" >"$out/player_files/settings"
 exit 0

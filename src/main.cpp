@@ -1,6 +1,6 @@
 // Spronglehopper Shootz: opens the window and runs the game, recording it,
-// alone or as one of the two computers of an online match; or plays a
-// recorded game back.
+// alone or as one of the two computers of an online two-player match; or
+// plays a recorded game back.
 #include <getopt.h>
 
 #include <cstdio>
@@ -15,14 +15,13 @@
 
 #include "flow/driver.h"
 #include "flow/host_view.h"
-#include "flow/online_keys.h"
 #include "flow/pad_keys.h"
-#include "presentation/clock.h"
 #include "presentation/errors.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
 #include "presentation/host/net/online_platform.h"
 #include "presentation/host/net/online_start.h"
+#include "presentation/host/player_pause.h"
 #include "presentation/host/input_journal.h"
 #include "presentation/host/input_replay.h"
 #include "presentation/host/replay_file.h"
@@ -34,15 +33,12 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help] [--host [PORT] | --join HOST[:PORT]] "
-    "[--delay MS]\n";
+constexpr const char* Usage = "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help] [--host [PORT] | --join HOST[:PORT]] [--delay MS]\n";
 
 constexpr const char* Help =
     "Spronglehopper Shootz: two shooters bounce on trampolines and fire across the arena.\n"
     "\n"
-    "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help] [--host [PORT] | --join HOST[:PORT]] "
-    "[--delay MS]\n"
+    "usage: spronglehopper [--record FILE | --replay FILE | --keys | --help] [--host [PORT] | --join HOST[:PORT]] [--delay MS]\n"
     "\n"
     "            player 1   player 2\n"
     "  UP        w          up arrow\n"
@@ -79,7 +75,14 @@ constexpr const char* Help =
     "  --join HOST[:PORT]  join the game at HOST and play player 2, with w/s/d or the\n"
     "                      arrows; the host's keys drive the menu, your Enter ends waits\n"
     "  --delay MS          the input delay, 1 to 1000 ms (default: from the round trip)\n"
-    "No pause online: it would hold the other player too.\n";
+    "An online game is silent, cannot be paused, and is recorded as every game is.\n";
+
+int usageError() {
+    std::fputs(Usage, stderr);
+    return 2;
+}
+
+void say(const std::string& line) { std::fprintf(stderr, "Spronglehopper Shootz: %s\n", line.c_str()); }
 
 struct Options {
     std::string record;
@@ -87,12 +90,10 @@ struct Options {
     shootz::net::OnlineOptions online;
 };
 
-void say(const std::string& line) { std::fprintf(stderr, "Spronglehopper Shootz: %s\n", line.c_str()); }
-
 // The command line, or the exit status when there is nothing to play.
 std::optional<int> readOptions(int argc, char** argv, Options& options) {
     using shootz::net::OnlineOptions;
-    enum : int { Keys = 0x100, Record, Replay, Host, Join, Delay };
+    enum : int { Script = 1, Keys = 0x100, Record, Replay, Host, Join, Delay };
     const option longOptions[] = {
         {"help", no_argument, nullptr, 'h'},
         {"keys", no_argument, nullptr, Keys},
@@ -103,37 +104,13 @@ std::optional<int> readOptions(int argc, char** argv, Options& options) {
         {"delay", required_argument, nullptr, Delay},
         {nullptr, 0, nullptr, 0},
     };
-    auto usage = [] {
-        std::fputs(Usage, stderr);
-        return 2;
-    };
-    OnlineOptions& online = options.online;
     opterr = 0;
-    for (int o; (o = getopt_long(argc, argv, "h", longOptions, nullptr)) != -1;) {
-        if ((o == Host || o == Join) && online.mode != OnlineOptions::Mode::Off) return usage();
-        if (o == Host) {
-            online.mode = OnlineOptions::Mode::Host;
-            // --host PORT as well as --host=PORT: a port number may follow.
-            const char* port = optarg ? optarg : optind < argc && shootz::net::parsePort(argv[optind]) ? argv[optind++] : nullptr;
-            if (port) {
-                std::optional<std::uint16_t> number = shootz::net::parsePort(port);
-                if (!number) return usage();
-                online.port = *number;
-            }
-        } else if (o == Join) {
-            online.mode = OnlineOptions::Mode::Join;
-            std::string error;
-            std::optional<shootz::net::PeerAddress> peer = shootz::net::parsePeerAddress(optarg, error);
-            if (!peer) {
-                say(std::string("--join ") + optarg + ": " + error);
-                return usage();
-            }
-            online.peer = *peer;
-        } else if (o == Delay) {
-            std::optional<int> delay = shootz::net::parseDelayMs(optarg);
-            if (!delay) return usage();
-            online.delayByHandMs = *delay;
-        } else if (o == 'h' && argc == 2) {
+    bool portMayFollow = false;  // --host's PORT may be the next word
+    // In the order given ("-" first), so that a PORT after --host is seen.
+    for (int o; (o = getopt_long(argc, argv, "-h", longOptions, nullptr)) != -1;) {
+        const bool portWanted = portMayFollow;
+        portMayFollow = false;
+        if (o == 'h' && argc == 2) {
             std::fputs(Help, stdout);
             return 0;
         } else if (o == Keys && argc == 2) {
@@ -144,15 +121,34 @@ std::optional<int> readOptions(int argc, char** argv, Options& options) {
             options.record = optarg;
         } else if (o == Replay && optarg[0] != '\0') {
             options.replay = optarg;
+        } else if ((o == Host || o == Join) && options.online.mode == OnlineOptions::Mode::Off) {
+            options.online.mode = o == Host ? OnlineOptions::Mode::Host : OnlineOptions::Mode::Join;
+            std::string error;
+            if (o == Host && optarg) {
+                std::optional<std::uint16_t> port = shootz::net::parsePort(optarg);
+                if (!port) return usageError();
+                options.online.port = *port;
+            } else if (o == Host) {
+                portMayFollow = true;
+            } else if (std::optional<shootz::net::PeerAddress> peer = shootz::net::parsePeerAddress(optarg, error)) {
+                options.online.peer = *peer;
+            } else {
+                say(std::string("--join ") + optarg + ": " + error);
+                return usageError();
+            }
+        } else if (o == Delay && shootz::net::parseDelayMs(optarg)) {
+            options.online.delayByHandMs = *shootz::net::parseDelayMs(optarg);
+        } else if (o == Script && portWanted && shootz::net::parsePort(optarg)) {
+            options.online.port = *shootz::net::parsePort(optarg);
         } else {
-            std::fputs(Usage, stderr);
-            return 2;
+            return usageError();
         }
     }
-    const bool playingOnline = online.mode != OnlineOptions::Mode::Off;
-    if (optind < argc || (!options.record.empty() && !options.replay.empty()) ||
-        (online.delayByHandMs > 0 && !playingOnline) || (playingOnline && !options.replay.empty()))
-        return usage();
+    const bool online = options.online.mode != OnlineOptions::Mode::Off;
+    // A replay plays alone; the input delay is an online game's.
+    if (optind < argc || (!options.record.empty() && !options.replay.empty()) || (online && !options.replay.empty()) ||
+        (options.online.delayByHandMs > 0 && !online))
+        return usageError();
     return std::nullopt;
 }
 
@@ -166,16 +162,15 @@ int play(shootz::Platform& game) {
     return 1;
 }
 
-// Waits for the other player of an online game, keeping the window alive:
-// the game, or null and the exit status.
-std::unique_ptr<shootz::net::OnlineSession> awaitTheOtherPlayer(shootz::WindowHost& host, const Options& options,
-                                                                 int& status) {
+// Waits for the other player of an online game, the window alive; null when
+// no game came of it, `status` then saying how the program ends.
+std::unique_ptr<shootz::net::OnlineSession> awaitOtherPlayer(shootz::WindowHost& host,
+                                                             const shootz::net::OnlineOptions& options, int& status) {
     using namespace shootz;
-    const net::OnlineOptions& online = options.online;
     net::OnlineStartHooks hooks;
     hooks.say = say;
     hooks.listening = [&](const std::string& address) {
-        host.titleStanding("waiting for the other player: give them " + address);
+        host.setTitleSuffix("- waiting for the other player: give them " + address);
     };
     bool gaveUp = false;
     hooks.keepAlive = [&] {
@@ -185,69 +180,65 @@ std::unique_ptr<shootz::net::OnlineSession> awaitTheOtherPlayer(shootz::WindowHo
             if (key == KeyEsc) gaveUp = true;
         return !gaveUp;
     };
-    if (online.mode == net::OnlineOptions::Mode::Join)
-        host.titleStanding("joining " + online.peer.host + ":" + std::to_string(online.peer.port));
+    if (options.mode == net::OnlineOptions::Mode::Join)
+        host.setTitleSuffix("- joining " + options.peer.host + ":" + std::to_string(options.peer.port));
     std::unique_ptr<net::OnlineSession> session;
     try {
-        session = net::startOnlineGame(online, host.secondsSinceMidnight(0), hooks);
+        session = net::startOnlineGame(options, host.secondsSinceMidnight(0), hooks);
     } catch (const ProgramEnded& closed) {
         status = closed.status;  // the window closed while waiting
         return nullptr;
     }
-    status = gaveUp ? 0 : 4;
-    if (!session) return nullptr;
+    if (!session) {
+        status = gaveUp ? 0 : 4;
+        return nullptr;
+    }
     session->say = say;
     clearTypeAhead();
-    host.titleStanding(std::string("online, player ") + (session->localPlayer() == 1 ? "1" : "2"));
+    host.setTitleSuffix(std::string("- online, player ") + (session->localPlayer() == 1 ? "1" : "2"));
+    // Both games' clocks move by the game's work alone; a pause would hold
+    // the other player too.
     host.holdRealClock();
+    allowPause(false);
     return session;
 }
 
-// The game played and recorded; online, its replay has both players' keys.
+// The game played and recorded; online, the match as this side saw it.
 int recorded(const Options& options) {
     shootz::WindowOptions window;
     window.padKeys = shootz::gamePadKeystrokes;
     window.roundInFront = shootz::roundInFront;
-    const bool online = options.online.mode != shootz::net::OnlineOptions::Mode::Off;
-    // Online, the game's sound queue keeps the model clock, the same in both
-    // games; the audio output follows it.
-    if (online) window.soundTime = [] { return shootz::soundTicksAt(shootz::modelNanoseconds()); };
     auto host = shootz::createSdlPlatform(window);
     if (!host) return 1;
     std::unique_ptr<shootz::net::OnlineSession> session;
-    std::optional<shootz::net::OnlinePlatform> onlineHost;
-    if (online) {
+    std::optional<shootz::net::OnlinePlatform> online;
+    if (options.online.mode != shootz::net::OnlineOptions::Mode::Off) {
         int status = 0;
-        session = awaitTheOtherPlayer(*host, options, status);
+        session = awaitOtherPlayer(*host, options.online, status);
         if (!session) return status;
-        onlineHost.emplace(*host, *session,
-                           shootz::net::OnlineGameView{shootz::onlineKeystroke, shootz::replayChecks(), shootz::roundInFront},
-                           true);
-        shootz::allowPause(false);
+        online.emplace(*host, *session, true);
         host->startClock();
     }
-    shootz::Platform& base = onlineHost ? static_cast<shootz::Platform&>(*onlineHost) : *host;
+    shootz::Platform& game = online ? static_cast<shootz::Platform&>(*online) : *host;
     const std::string folder = shootz::replayFolder();
     std::vector<std::string> files;
-    const int player = session ? session->localPlayer() : 1;
-    if (!folder.empty()) files.push_back(shootz::newReplayPath(folder, std::time(nullptr), player, session ? 2 : 1));
+    if (!folder.empty()) files.push_back(shootz::newReplayPath(folder, std::time(nullptr)));
     if (!options.record.empty()) files.push_back(options.record);
     shootz::ReplayKeeper keeper(files, folder);
-    shootz::InputJournal journal(base, shootz::replayChecks(), "window");
+    shootz::InputJournal journal(game, shootz::replayChecks(), "window");
     journal.onMilestone = [&] { keeper.keep(journal.text()); };
-    int status = 0;
     try {
-        status = play(journal);
+        const int status = play(journal);
+        if (online) {
+            online->finish(shootz::modelNanoseconds());
+            keeper.keep(journal.text());
+        }
+        return status;
     } catch (...) {
+        if (online) online->finish(shootz::modelNanoseconds());  // the other side hears of it
         keeper.keep(journal.text());  // the game so far, with a stop where it stopped
-        if (onlineHost) onlineHost->finish(shootz::modelNanoseconds());
         throw;
     }
-    if (onlineHost) {
-        onlineHost->finish(shootz::modelNanoseconds());
-        shootz::allowPause(true);
-    }
-    return status;
 }
 
 // A recorded game played back.

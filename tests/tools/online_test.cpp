@@ -21,7 +21,6 @@
 
 #include "presentation/host/net/handshake.h"
 #include "presentation/host/net/online_start.h"
-#include "presentation/host/replay_file.h"
 #include "support/runner_fixture.h"
 
 extern char** environ;
@@ -147,12 +146,22 @@ protected:
 };
 
 TEST_F(OnlineTest, TwoRunnersPlayAWholeMatchOverTheLoopback) {
-    auto host = runner("host", {"--clock", "43200", "--host", "0"}, script("online_host"));
+    const std::string hostReplay = (dir / "host.replay").string(), guestReplay = (dir / "guest.replay").string();
+    auto host = runner("host", {"--clock", "43200", "--record", hostReplay, "--host", "0"}, script("online_host"));
     const std::string port = portOf(*host);
     ASSERT_FALSE(port.empty()) << host->err();
     // The guest's own clock is not used: both start from the host's.
-    auto guest = runner("guest", {"--clock", "999", "--join", "127.0.0.1:" + port}, script("online_guest"));
+    auto guest = runner("guest", {"--clock", "999", "--record", guestReplay, "--join", "127.0.0.1:" + port},
+                        script("online_guest"));
     playTheMatch(*host, *guest);
+    // Each side's replay holds the same match, both players' keys in it, and
+    // plays back alone to the same end, its digests checked on the way.
+    EXPECT_EQ(slurp(hostReplay), slurp(guestReplay));
+    fs::create_directories(dir / "replayed");
+    Background replayed(dir, "replayed",
+                        {SHOOTZ_HEADLESS_RUNNER, "--out", (dir / "replayed").string(), "--replay", guestReplay});
+    EXPECT_EQ(replayed.wait(), 0) << replayed.err();
+    EXPECT_EQ(replayed.out(), host->out());
     EXPECT_EQ(state("guest", "round1")["random"], state("host", "round1")["random"]);
     // Half a loopback round trip and the margin: the shortest delay or a little more.
     const std::string delay = host->awaitLine("input delay ([0-9]+) ms");
@@ -212,7 +221,7 @@ net::Handshake::State olderGame(net::NetLink& link, std::string& failure) {
 }
 
 TEST_F(OnlineTest, VersionsThatDifferEndWithOneLineOnBothSides) {
-    const std::string ours = gameVersion();
+    const std::string ours = net::gameVersion();
     const std::string theirsSaid = "the other player's game is version 0.9.0 (protocol 1) and this one " + ours +
                                    " (protocol 1): both players need the same version";
     const std::string oursSaid = "the other player's game is version " + ours +

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
 #include "presentation/host/host_keys.h"
+#include "presentation/host/player_pause.h"
 #include "presentation/host/input_journal.h"
 #include "presentation/host/input_replay.h"
 #include "presentation/host/realtime_pacer.h"
@@ -107,6 +109,10 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "pausedSnap") {
         expectArguments(line, 1);
         fileNameArgument(line, 0);
+    } else if (c == "video") {
+        expectArguments(line, 1);
+        const std::string& onOrOff = wordArgument(line, 0);
+        if (onOrOff != "on" && onOrOff != "off") throw ScriptError{line.number, "video is on or off"};
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -215,6 +221,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
         std::fflush(stdout);
     } else if (c == "pause") {
         holdGame(millisecondsToNs(timeArgument(line, 0)));
+    } else if (c == "video") {
+        if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
 }
 
@@ -222,7 +230,8 @@ void GameScript::holdGame(std::int64_t ns) {
     // The window's pause: the program stands where it is. Held to the real
     // clock, the pacer leaves the held time out, as the window's does; on the
     // model clock alone nothing passes meanwhile.
-    if (!pacer_ || ended_) return;
+    // Online it would hold the other player too: it does nothing there.
+    if (!pacer_ || ended_ || !pauseAllowed()) return;
     pacer_->holdBegins();
     steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
     pacer_->holdEnds();
@@ -283,6 +292,8 @@ void GameScript::advance() {
 void GameScript::wakeHostAt(std::int64_t dueNs) {
     if (!ended_)
         for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    // --video: its next frame or sound tick is due as well.
+    if (video_) dueNs = std::min(dueNs, video_->dueNs());
     host_->wakeAt(dueNs);
 }
 
@@ -313,9 +324,9 @@ void GameScript::writeReplay(const std::string& path, const std::string& text, i
 
 int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
-    Platform& underneath = options.realtime ? static_cast<Platform&>(paced) : host;
-    if (options.online) paced.pacer().holdRealClock(true);
-    Platform& base = options.online ? options.online(underneath) : underneath;
+    Platform& paceable = options.realtime ? static_cast<Platform&>(paced) : host;
+    if (options.over) paced.pacer().holdRealClock(true);
+    Platform& base = options.over ? options.over(paceable) : paceable;
     pacer_ = options.realtime ? &paced.pacer() : nullptr;
     // The recorder or the player around it (--record, --replay).
     std::optional<InputJournal> journal;
@@ -328,10 +339,17 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
     host_ = &host;
-    if (scripted_) {
-        host.onTime = [this](std::int64_t) { advance(); };
-        host.onCheckpoint = [this] { checkpoint(); };
+    if (scripted_ || video_) {
+        host.onTime = [this](std::int64_t modelNs) {
+            if (video_) video_->at(modelNs);
+            // Without a script the video's own times alone are due.
+            if (scripted_)
+                advance();
+            else
+                wakeHostAt(std::numeric_limits<std::int64_t>::max());
+        };
     }
+    if (scripted_) host.onCheckpoint = [this] { checkpoint(); };
 
     int status = 0;
     int endStatus = 0;
@@ -385,6 +403,17 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     host.onTime = nullptr;
     host.onCheckpoint = nullptr;
     pacer_ = nullptr;
+
+    // Before the last line, so that a progress line on the terminal ends first.
+    if (video_) {
+        try {
+            video_->finish(modelNanoseconds());
+        } catch (const std::runtime_error& error) {
+            std::fflush(stdout);
+            std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+            if (status == 0) status = 2;
+        }
+    }
 
     if (journal) writeReplay(options.recordPath, journal->text(), status);
     if (options.soundLogKept) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/script.h"
+#include "headless/video_hook.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/replay_file.h"
 #include "presentation/host/realtime_pacer.h"
@@ -22,10 +23,10 @@ struct RunOptions {
     std::string recordPath;    // --record: the run's replay is written there at its end
     std::optional<Replay> replay;  // --replay: the game plays it, its keys alone
     std::string replayPath;
-    // --host, --join: an online game's host around the host, which gives the
-    // host the game then runs on; a real-time host under it never pulls
-    // the model clock forward.
-    std::function<Platform&(Platform& inner)> online;
+    // When given, wraps the host the game runs on (an online game's) and
+    // gives the one to install (under the recorder, if any); a real-time
+    // host under it never pulls the model clock forward.
+    std::function<Platform&(Platform& inner)> over;
 };
 
 class GameScript {
@@ -38,6 +39,10 @@ public:
 
     // Runs the game under the script; returns the runner's exit status.
     int run(HeadlessPlatform& host, RunOptions options);
+
+    // --video: the video takes its frames and sound at the same hooks as the
+    // script, before the script's commands there (null: none).
+    void recordVideo(VideoHook* video) { video_ = video; }
 
 private:
     // An `until` under way, its arguments read once.
@@ -68,6 +73,7 @@ private:
     void report(const ScriptError& error) const;
 
     HeadlessPlatform* host_ = nullptr;
+    VideoHook* video_ = nullptr;
     std::vector<ScriptLine> lines_;
     std::string scriptPath_;
     std::string outDir_;

@@ -29,6 +29,8 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     double secondsSinceMidnight(std::int64_t modelNs) override;
+    // The host's pacer's business alone: no input of the game's.
+    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
     void checkpoint() override;
     void shutdown() override;
     SoundDevice* soundDevice() override;

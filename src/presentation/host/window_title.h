@@ -2,9 +2,8 @@
 // What the title of the game's window (or the browser's page) says: the
 // game's name, and for two seconds after one of the window's own keys what
 // it did ("Spronglehopper Shootz - volume 60%"). The name always comes back:
-// it is how the desktop, and the window tests, know the window; with what an
-// online game stands at after it, once one is set ("Spronglehopper Shootz -
-// online, player 2").
+// it is how the desktop, and the window tests, know the window. A lasting
+// part may follow the name (an online game's "- online, player 1").
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -22,12 +21,12 @@ public:
         untilNs_ = nowNs + ShownNs;
     }
 
-    // What the title says when no message does; empty: the name alone.
-    void standing(const std::string& what) { standing_ = what; }
+    // Shown after the name whenever no message is ("": the name alone).
+    void keep(const std::string& lasting) { lasting_ = lasting; }
 
     std::string at(std::int64_t nowNs) const {
         if (nowNs < untilNs_) return std::string(GameName) + " - " + message_;
-        return standing_.empty() ? std::string(GameName) : std::string(GameName) + " - " + standing_;
+        return lasting_.empty() ? std::string(GameName) : std::string(GameName) + " " + lasting_;
     }
 
     // When the title goes back to the name by itself; the largest time
@@ -38,7 +37,7 @@ public:
 
 private:
     std::string message_;
-    std::string standing_;
+    std::string lasting_;
     std::int64_t untilNs_ = 0;
 };
 

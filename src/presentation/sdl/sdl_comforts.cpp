@@ -59,11 +59,6 @@ void WindowComforts::audioOpened(SoundDevice* audio) {
     if (audio_) audio_->setVolume(volume_.level());
 }
 
-void WindowComforts::titleStanding(const std::string& what) {
-    title_.standing(what);
-    look();
-}
-
 void WindowComforts::holdSound(bool held) {
     if (audio_) audio_->hold(held);
 }
@@ -72,6 +67,11 @@ void WindowComforts::showPaused() {
     if (!window_) return;
     drawPausedPicture(screenPixels(), screenSize(), palette_, paused_);
     window_->presentColours(paused_, screenSize());
+}
+
+void WindowComforts::keepInTitle(const std::string& lasting) {
+    title_.keep(lasting);
+    look();
 }
 
 void WindowComforts::look() {

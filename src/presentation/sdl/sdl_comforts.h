@@ -30,10 +30,6 @@ public:
     // The window's own keys of a key event.
     void windowKeys(const KeyMeaning& meaning);
 
-    // What the title says after the name while no message does (an online
-    // game's state); empty for the name alone.
-    void titleStanding(const std::string& what);
-
     // The window may have changed its size or gone fullscreen.
     void windowChanged();
 
@@ -43,6 +39,9 @@ public:
 
     // Shows the paused picture: the screen as it stands, dimmed, "PAUSED".
     void showPaused();
+
+    // What the title says after the game's name, lastingly.
+    void keepInTitle(const std::string& lasting);
 
     // Keeps the title and the settings file up to date; often.
     void look();

@@ -20,29 +20,27 @@ struct WindowOptions {
     // nothing; Esc ends, Tab held plays 4 times as fast (16 with Shift),
     // Space pauses and goes on; the window's own keys (F11, the pause, the
     // volume, the screenshot) and closing it work as ever. The audio output
-    // follows `soundTime`, the sound tick the game's queue stands at (an
-    // online game's too, whose queue keeps the model clock).
+    // follows `soundTime`, the sound tick the game's queue stands at.
     bool replaying = false;
     std::function<std::int64_t()> soundTime;
 };
 
 class WindowHost : public Platform {
 public:
+    // The program starts now, whatever the set-up took.
+    virtual void startClock() = 0;
+    // "Spronglehopper Shootz" and `more` in the window's title bar, whenever
+    // no message of the window's own keys is shown.
+    virtual void setTitleSuffix(const std::string& more) = 0;
+    // Keeps the window alive while the program waits outside the game (for
+    // the other player of an online game): its events and picture now.
+    virtual void serviceWindow() = 0;
+    // An online game: the model clock moves by the game's work alone
+    // (RealtimePacer::holdRealClock).
+    virtual void holdRealClock() = 0;
     // The game has stopped (a replay played to its stop): the window shows
     // its last picture until Esc or its closing, which end the program.
     virtual void holdPicture() = 0;
-
-    // An online game. The program starts now, once the other player is here.
-    virtual void startClock() = 0;
-    // The title says `what` after the game's name ("waiting for the other
-    // player: give them ...", "online, player 1").
-    virtual void titleStanding(const std::string& what) = 0;
-    // Keeps the window alive while the program waits outside the game (for
-    // the other player): its events and picture now.
-    virtual void serviceWindow() = 0;
-    // The model clock moves by the game's work alone
-    // (RealtimePacer::holdRealClock).
-    virtual void holdRealClock() = 0;
 };
 
 // Opens the window, as the player left it (settings.conf), with the

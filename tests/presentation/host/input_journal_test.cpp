@@ -63,8 +63,11 @@ public:
     }
     double secondsSinceMidnight(std::int64_t modelNs) override { return 43210.125 + static_cast<double>(modelNs) / 1e9; }
     SoundDevice* soundDevice() override { return modelNanoseconds() > 1'040 * Ms ? &output_ : nullptr; }
+    // Its pacer would keep its stalls out of the start-up count's second.
+    void timedSecondRunning(bool running) override { timedSecondTold.push_back(running); }
 
     std::int64_t endAtNs = 60'000 * Ms;
+    std::vector<bool> timedSecondTold;
 
 private:
     // Its clock stands a few ticks off the model's, by how often it is asked.
@@ -171,6 +174,9 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
     again.endAtNs = std::numeric_limits<std::int64_t>::max();  // the replay closes the window
     Played restlessPlay = play(again, text);
     expectSameSounds(restlessPlay.sounds, recorded.sounds);
+    // The pacer's business passes through both.
+    EXPECT_EQ(restless.timedSecondTold, (std::vector<bool>{true, false}));
+    EXPECT_EQ(again.timedSecondTold, (std::vector<bool>{true, false}));
 }
 
 TEST_F(InputJournalTest, AReplayWrittenWhileTheGameGoesOnStopsWhereItWasWritten) {

@@ -134,7 +134,11 @@ await_replay_end() {
 replaying "$replay"
 await_screen "the replayed title" 20 is_title
 press Return d Left p
-await_screen "the replayed round card of the tournament" 20 is_tournament_card
+# The replay keeps the recorded game's pace, the waits of a test on a busy
+# machine too: run 4 times as fast up to a round, where the picture moves.
+xdotool keydown Tab || fail "xdotool could not hold Tab"
+await_screen "a replayed round" 120 is_round
+xdotool keyup Tab
 press space
 grab "$work/paused1.rows" || fail "no picture of the paused replay"
 sleep 1

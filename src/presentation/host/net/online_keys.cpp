@@ -1,12 +1,10 @@
-#include "flow/online_keys.h"
-
-#include <optional>
+#include "presentation/host/net/online_keys.h"
 
 #include "flow/driver.h"
 #include "presentation/keyboard.h"
 #include "presentation/text.h"
 
-namespace shootz {
+namespace shootz::net {
 
 namespace {
 
@@ -24,7 +22,9 @@ OnlineKey typed(std::string key) { return {OnlineKey::Kind::Typed, std::move(key
 
 }  // namespace
 
-OnlineKey onlineKeystrokeIn(int player, const OnlineScene& scene, const std::string& key) {
+KeyScene currentKeyScene() { return KeyScene{currentScreen(), waitingInReadLine()}; }
+
+OnlineKey onlineKey(int player, const KeyScene& scene, const std::string& key) {
     const bool round = scene.screen == ScreenId::RunMainLoopPass;
     if (player == 1) {
         // The arrows of a round are player 2's.
@@ -40,8 +40,4 @@ OnlineKey onlineKeystrokeIn(int player, const OnlineScene& scene, const std::str
     return {};
 }
 
-OnlineKey onlineKeystroke(int player, const std::string& key) {
-    return onlineKeystrokeIn(player, OnlineScene{currentScreen(), waitingInReadLine()}, key);
-}
-
-}  // namespace shootz
+}  // namespace shootz::net
