@@ -24,6 +24,7 @@ use() {
     if [[ $1 == host ]]; then game_pid=$host_pid window=$host_window; else game_pid=$guest_pid window=$guest_window; fi
 }
 stop_both() {
+    [[ $BASHPID == "$harness_pid" ]] || return 0  # a background subshell's exit
     for pid in $host_pid $guest_pid; do
         kill -CONT "$pid" 2>/dev/null
         kill "$pid" 2>/dev/null
