@@ -7,7 +7,11 @@
 #            output in build-sanitize/build.log, shown when it fails)
 # make measure  builds, then prints the figures of scripts/measure.sh: how
 #            quickly the window's game ends on a close, Esc or the last Enter,
-#            medians of MEASURE_RUNS (5); not part of make test
+#            the CPU share of the window and the page, the tone latency, the
+#            first picture, the headless speed, the download's size and the
+#            time and size of a video, medians of MEASURE_RUNS (5); OLD=DIR
+#            builds another clone of the game (an older commit) and measures
+#            it beside, turn about; not part of make test (minutes)
 # make fuzz  builds the fuzz targets with clang and libFuzzer (their own
 #            packages, scripts/packages-fuzz.txt) and runs each for
 #            FUZZ_SECONDS (60); not part of make test
@@ -27,13 +31,16 @@ OVERLAP ?= $(shell [ $(JOBS) -ge 4 ] && echo yes || echo no)
 # Emscripten's own scripts look for their node modules there.
 EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: setup setup-fuzz build build-game build-sanitize build-fuzz run test test-main test-sanitize measure fuzz pictures soak web run-web clean
+.PHONY: setup setup-fuzz setup-measure build build-game build-sanitize build-fuzz run test test-main test-sanitize measure fuzz pictures soak web run-web clean
 
 setup:
 	@scripts/setup.sh
 
 setup-fuzz:
 	@scripts/setup.sh packages-fuzz.txt
+
+setup-measure:
+	@scripts/setup.sh packages-measure.txt
 
 build: setup
 	cmake -S . -B build $(CMAKE_FLAGS)
@@ -101,8 +108,8 @@ test: build web build-sanitize
 	[ $$main = 0 ] && [ $$sanitize = 0 ]
 endif
 
-measure: build
-	scripts/measure.sh build $(MEASURE_RUNS)
+measure: build web setup-measure
+	JOBS=$(JOBS) scripts/measure.sh build $(MEASURE_RUNS) $(OLD)
 
 fuzz: build-fuzz
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS)

@@ -4,8 +4,10 @@
 set(SHOOTZ_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(SHOOTZ_WEB_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/src/presentation/web")
 
-# The game throws to end the program; the page's host sleeps inside the
-# game's own loops and waits (Asyncify unwinds to the browser and back).
+# The page's host sleeps inside the game's own loops and waits (Asyncify
+# unwinds to the browser and back). With exceptions: a replay's player stops
+# the game from deep inside it when the recording ends or goes out of step,
+# and its reader refuses a bad file, all by exceptions that the entry takes.
 target_compile_options(shootz_core PUBLIC -fexceptions)
 target_link_options(shootz_core PUBLIC -fexceptions)
 
@@ -24,20 +26,30 @@ add_executable(spronglehopper-web src/web_main.cpp ${SHOOTZ_WEB_HOST_SOURCES})
 target_link_libraries(spronglehopper-web PRIVATE shootz_core)
 set_target_properties(spronglehopper-web PROPERTIES
   OUTPUT_NAME shootz SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${SHOOTZ_WEB_SITE}"
-  LINK_DEPENDS "${SHOOTZ_WEB_SOURCE}/web_page.js")
-set(SHOOTZ_WEB_EXPORTS _main _shootz_take_audio _shootz_state _shootz_digest _shootz_status _shootz_sound_log
+  LINK_DEPENDS "${SHOOTZ_WEB_SOURCE}/web_page.js;${SHOOTZ_WEB_SOURCE}/asyncify_remove.json")
+set(SHOOTZ_WEB_EXPORTS _main _shootz_show_frame _shootz_state _shootz_digest _shootz_status _shootz_sound_log
     _shootz_hold_at_pass)
 list(JOIN SHOOTZ_WEB_EXPORTS "," SHOOTZ_WEB_EXPORT_LIST)
+# Asyncify instruments every function that may sleep, and takes any that
+# allocates or formats for one (they call through pointers); those listed in
+# asyncify_remove.json never sleep (the allocator, strings, the C library's
+# formatting, destructors, the page's answers), and left alone they make the
+# download a fifth smaller. A function wrongly listed there would break the
+# game's first sleep through it: the browser test plays through them all.
 target_link_options(spronglehopper-web PRIVATE
+  -Oz
   -sENVIRONMENT=web
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_IMPORTS=shootz_page_wait
+  "-sASYNCIFY_REMOVE=@${SHOOTZ_WEB_SOURCE}/asyncify_remove.json"
   -sALLOW_MEMORY_GROWTH=1
+  # The small allocator: the game allocates little, and seldom.
+  -sMALLOC=emmalloc
   -sEXPORTED_FUNCTIONS=${SHOOTZ_WEB_EXPORT_LIST}
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "--js-library=${SHOOTZ_WEB_SOURCE}/web_page.js")
 
-# The page and its script, copied whenever they change.
-set(SHOOTZ_WEB_PAGE_FILES index.html page.js)
+# The page, its script and the audio thread's, copied whenever they change.
+set(SHOOTZ_WEB_PAGE_FILES index.html page.js sound_worklet.js)
 set(SHOOTZ_WEB_PAGE_COPIES "")
 foreach(file IN LISTS SHOOTZ_WEB_PAGE_FILES)
   add_custom_command(

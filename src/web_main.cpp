@@ -16,12 +16,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
+#include "state/json_out.h"
 #include "state/state_json.h"
 #include "flow/driver.h"
 #include "flow/host_view.h"
@@ -44,10 +43,10 @@
 namespace {
 
 shootz::WebPlatform* host = nullptr;
-bool ended = false;
 // Hold the game before this main-loop pass begins (-1: run freely).
 long long holdBeforePass = -1;
 bool held = false;
+bool ended = false;  // the game has stopped, or never started
 // Where a replay stands: none played, playing, over (played to its stop),
 // or failed (it could not be read, or went out of step).
 const char* replayStatus = "none";
@@ -76,38 +75,59 @@ const char* handOver(std::string text) {
 extern "C" {
 
 // The game's records and counters, as the headless runner's `state`.
-EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::gameStateJson().dump()); }
+EMSCRIPTEN_KEEPALIVE const char* shootz_state() { return handOver(shootz::gameStateJsonText()); }
 
 // The game state's digest and its parts', as the headless runner's `digest`.
 EMSCRIPTEN_KEEPALIVE const char* shootz_digest() {
     const shootz::StateDigest digest = shootz::digestState(shootz::takeGameState());
-    nlohmann::json parts = nlohmann::json::object();
-    for (const shootz::PartDigest& part : digest.parts) parts[part.name] = shootz::digestText(part.digest);
-    return handOver(nlohmann::json{{"digest", shootz::digestText(digest.whole)}, {"parts", parts}}.dump());
+    shootz::JsonText out;
+    out.beginObject();
+    out.key("digest");
+    out.value(shootz::digestText(digest.whole));
+    out.key("parts");
+    out.beginObject();
+    for (const shootz::PartDigest& part : digest.parts) {
+        out.key(part.name);
+        out.value(shootz::digestText(part.digest));
+    }
+    out.end();
+    out.end();
+    return handOver(out.take());
 }
 
 // What the page shows about the run.
 EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
-    std::ostringstream out;
-    out << "{\"ended\":" << (ended ? "true" : "false")
-        << ",\"readLine\":" << (shootz::waitingInReadLine() ? "true" : "false")
-        << ",\"held\":" << (held ? "true" : "false")
-        << ",\"pictureShown\":" << (host && host->showsLatestPicture() ? "true" : "false")
-        << ",\"soundOutput\":" << (host && host->soundRuns() ? "true" : "false")
-        << ",\"paused\":" << (host && host->paused() ? "true" : "false")
-        << ",\"volume\":" << (host ? host->volumePercent() : 100)
-        << ",\"title\":" << nlohmann::json(host ? host->title() : std::string()).dump()
-        << ",\"replay\":\"" << replayStatus << "\"}";
-    return handOver(out.str());
+    shootz::JsonText out;
+    out.beginObject();
+    out.key("ended");
+    out.value(ended || (host && host->over()));
+    out.key("readLine");
+    out.value(shootz::waitingInReadLine());
+    out.key("held");
+    out.value(held);
+    out.key("pictureShown");
+    out.value(host && host->showsLatestPicture());
+    out.key("soundOutput");
+    out.value(host && host->soundRuns());
+    out.key("paused");
+    out.value(host && host->paused());
+    out.key("volume");
+    out.value(host ? host->volumePercent() : 100);
+    out.key("title");
+    out.value(host ? host->title() : std::string());
+    out.key("replay");
+    out.value(std::string(replayStatus));
+    out.end();
+    return handOver(out.take());
 }
 
 // Every sound queued, as the headless runner's sound.csv.
 EMSCRIPTEN_KEEPALIVE const char* shootz_sound_log() {
-    std::ostringstream out;
-    out << "startTick,frequency,ticks,isNote\n";
+    std::string out = "startTick,frequency,ticks,isNote\n";
     for (const shootz::SoundLogEntry& e : shootz::soundLog())
-        out << e.startTick << "," << e.frequency << "," << e.ticks << "," << (e.isNote ? 1 : 0) << "\n";
-    return handOver(out.str());
+        out += std::to_string(e.startTick) + "," + std::to_string(e.frequency) + "," + std::to_string(e.ticks) + "," +
+               (e.isNote ? "1" : "0") + "\n";
+    return handOver(out);
 }
 
 // Holds the game once `passes` main-loop passes are over; -1 lets it go.

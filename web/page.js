@@ -70,6 +70,8 @@
       say('The game stopped: ' + why);
       again.hidden = false;
     },
+    // Out of memory and the like.
+    onAbort: function (why) { Module.onGameFailed(String(why)); },
     onSettingRefused: function (why) {
       console.warn(why);
       refused = why;

@@ -1,6 +1,8 @@
 #pragma once
 // How the program stops. Both travel as exceptions so that the entry point
 // (or a test) decides what a stop means: the real program exits, a test looks.
+// A build without exceptions (the browser's) hands both to its host instead,
+// which does not return (Platform::stopProgram, Platform::stopOnError).
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,6 @@ struct ProgramEnded {
     int status = 0;
 };
 
-[[noreturn]] inline void illegalFunctionCall() { throw IllegalFunctionCall(); }
+[[noreturn]] void illegalFunctionCall();
 
 }  // namespace shootz

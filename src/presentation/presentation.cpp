@@ -1,6 +1,7 @@
 #include "presentation/presentation.h"
 
 #include "presentation/presentation_state.h"
+#include "presentation/screen.h"
 
 namespace shootz {
 
@@ -11,6 +12,7 @@ void resetPresentation() {
         auto lock = lockSoundQueue();  // the audio output may be reading the queue
         presentation = PresentationState{};
     }
+    markScreenDrawn();
     resetSoundQueue();  // and its log
 }
 

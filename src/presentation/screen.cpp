@@ -36,8 +36,13 @@ void homeCursors() {
     state.turnSinByAspect = 0.0f;
 }
 
+// Not game state: whether the pixels were written since screenDrawings()
+// was last read, and how often that has been so.
+bool drawnSinceRead = true;
+std::uint64_t drawings = 0;
+
 void blankPicture() {
-    std::vector<std::uint8_t>& pixels = presentation.pixels;
+    std::vector<std::uint8_t>& pixels = mutableScreenPixels();
     std::fill(pixels.begin(), pixels.end(), std::uint8_t{0});
     pendingWork().pixels += static_cast<std::int64_t>(pixels.size());
 }
@@ -49,7 +54,20 @@ ModeGeometry geometryOf(ScreenMode mode) { return geometryFor(mode); }
 ScreenState& screenState() { return presentation.screen; }
 const ModeGeometry& currentGeometry() { return geometryFor(presentation.screen.mode); }
 const std::vector<std::uint8_t>& screenPixels() { return presentation.pixels; }
-std::vector<std::uint8_t>& mutableScreenPixels() { return presentation.pixels; }
+std::vector<std::uint8_t>& mutableScreenPixels() {
+    drawnSinceRead = true;
+    return presentation.pixels;
+}
+
+void markScreenDrawn() { drawnSinceRead = true; }
+
+std::uint64_t screenDrawings() {
+    if (drawnSinceRead) {
+        ++drawings;
+        drawnSinceRead = false;
+    }
+    return drawings;
+}
 
 std::uint8_t pixelAt(int x, int y) {
     const ModeGeometry& geometry = currentGeometry();
@@ -62,6 +80,7 @@ void writePixel(int x, int y, int colour) {
     const ModeGeometry& geometry = currentGeometry();
     std::vector<std::uint8_t>& pixels = presentation.pixels;
     if (x < 0 || y < 0 || x >= geometry.width || y >= geometry.height || pixels.empty()) return;
+    drawnSinceRead = true;
     pixels[static_cast<std::size_t>(y) * geometry.width + x] = static_cast<std::uint8_t>(colour);
     ++pendingWork().pixels;
 }
@@ -87,6 +106,7 @@ void setScreenMode(ScreenMode mode) {
     state.mode = mode;
     state.graphicsActive = true;
     const ModeGeometry& geometry = geometryFor(mode);
+    drawnSinceRead = true;
     pixels.assign(static_cast<std::size_t>(geometry.width) * geometry.height, 0);
     pendingWork().pixels += static_cast<std::int64_t>(pixels.size());
     state.foregroundColour = 15;
@@ -116,7 +136,7 @@ void setColour(double colour) {
 
 void resetScreen() {
     presentation.screen = ScreenState{};
-    presentation.pixels.clear();
+    mutableScreenPixels().clear();
 }
 
 }  // namespace shootz

@@ -57,8 +57,16 @@ const ModeGeometry& currentGeometry();
 
 // The picture: one palette index a pixel, rows top to bottom.
 const std::vector<std::uint8_t>& screenPixels();
+// Handing out the writable pixels counts as drawing (screenDrawings()).
 std::vector<std::uint8_t>& mutableScreenPixels();
 std::uint8_t pixelAt(int x, int y);  // 0 outside the screen
+
+// A count that moves on whenever the picture may have changed since it was
+// last read: a host that shows the picture compares it with what it shows
+// only then. Every write of the pixels marks the screen as drawn (a store,
+// no more); the count takes the mark up when it is read.
+std::uint64_t screenDrawings();
+void markScreenDrawn();
 
 // Writes one pixel if it lies on the screen and counts it as work.
 void writePixel(int x, int y, int colour);

@@ -22,6 +22,7 @@ SoundQueue& queue = presentation.soundQueue;
 // output kept beside the game. Restoring a game state leaves it as it is.
 std::vector<SoundLogEntry> log;
 bool logKept = true;
+std::uint64_t changes = 0;  // not game state either
 
 // The audio output's own copy of what was queued, which it plays from and
 // empties as it plays. What it has taken or not never shows in the queue the
@@ -118,6 +119,7 @@ void queueSound(const SoundEntry& entry) {
     ++queue.count;
     feedOutput(queued(queue.count - 1));
     queue.endTick = start + entry.ticks;
+    ++changes;
     if (logKept) log.push_back(SoundLogEntry{start, entry.frequency, entry.ticks, entry.isNote});
 }
 
@@ -155,6 +157,7 @@ void clearSoundQueue() {
     queue.count = 0;
     queue.endTick = now;
     feed = OutputFeed{};
+    ++changes;
 }
 
 const std::vector<SoundLogEntry>& soundLog() { return log; }
@@ -170,6 +173,7 @@ void resetSoundQueue() {
     queue = SoundQueue{};
     feed = OutputFeed{};
     log.clear();
+    ++changes;
 }
 
 std::unique_lock<std::mutex> lockSoundQueue() { return std::unique_lock<std::mutex>(queueMutex); }
@@ -181,5 +185,15 @@ SoundSpan soundAtTick(std::int64_t tick) {
     if (tick < front.startTick) return SoundSpan{0, front.startTick};
     return SoundSpan{front.entry.frequency, endOf(front)};
 }
+
+std::vector<QueuedSound> queuedSounds() {
+    std::vector<QueuedSound> sounds;
+    for (int i = 0; i < queue.count; ++i) sounds.push_back(queued(i));
+    return sounds;
+}
+
+std::uint64_t soundQueueChanges() { return changes; }
+
+void soundQueueReplaced() { ++changes; }
 
 }  // namespace shootz

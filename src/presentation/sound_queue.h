@@ -86,4 +86,13 @@ std::unique_lock<std::mutex> lockSoundQueue();
 // its takes never change the queue the program looks at.
 SoundSpan soundAtTick(std::int64_t tick);
 
+// For an output that is handed the whole queue ahead of its time (the
+// browser's, on a thread of its own without the game's memory), with the
+// lock held: the sounds queued, the front one first, and a count that moves
+// on whenever the queue gets sounds or loses them other than by their end.
+std::vector<QueuedSound> queuedSounds();
+std::uint64_t soundQueueChanges();
+// The queue was replaced as a whole (a game state restored).
+void soundQueueReplaced();
+
 }  // namespace shootz

@@ -25,7 +25,11 @@ void endProgram() {
     stopAllSound();
     platform().shutdown();
     resetScreen();
+#if defined(__cpp_exceptions)
     throw ProgramEnded{0};
+#else
+    platform().stopProgram(0);
+#endif
 }
 
 }  // namespace shootz

@@ -139,8 +139,14 @@ std::string collectLine() {
             // The flag must drop even when a host hook stops the program here.
             struct Waiting {
                 LineInput& input;
-                explicit Waiting(LineInput& in) : input(in) { input.waiting = true; }
-                ~Waiting() { input.waiting = false; }
+                explicit Waiting(LineInput& in) : input(in) {
+                    input.waiting = true;
+                    platform().waitingForLine(true);
+                }
+                ~Waiting() {
+                    input.waiting = false;
+                    platform().waitingForLine(false);
+                }
             } waiting{input};
             platform().checkpoint();
             idleUntil(modelNanoseconds() + 1'000'000);

@@ -2,6 +2,7 @@
 
 #include "flow/calibration.h"
 #include "presentation/presentation.h"
+#include "presentation/screen.h"
 #include "presentation/sound_queue.h"
 
 namespace shootz {
@@ -36,6 +37,8 @@ void restoreGameState(const GameState& state) {
     auto lock = lockSoundQueue();
     gameRecords = state.records;
     presentation = state.presentation;
+    markScreenDrawn();  // the picture and the sound queue are the state's now
+    soundQueueReplaced();
 }
 
 }  // namespace shootz

@@ -12,10 +12,12 @@ namespace shootz {
 
 namespace {
 
-// Writes the encoding, noting where each part begins.
+// Writes the encoding, noting where each part begins. Its writes stay calls
+// (not inlined into the walk of every field): the walk is long, and the
+// browser's download would carry each copy.
 class Encoder {
 public:
-    void enter(std::string_view name) {
+    [[gnu::noinline]] void enter(std::string_view name) {
         if (depth_++ == 0) parts_.push_back({std::string(name), bytes_.size()});
     }
     void enterElement(std::size_t) { ++depth_; }
@@ -32,7 +34,7 @@ public:
         std::memcpy(&bits, &value, sizeof bits);
         littleEndian(bits, 8);
     }
-    void text(std::string_view data) {
+    [[gnu::noinline]] void text(std::string_view data) {
         count(data.size());
         bytes_.append(data);
     }
@@ -47,7 +49,7 @@ public:
     const std::vector<Part>& parts() const { return parts_; }
 
 private:
-    void littleEndian(std::uint64_t value, int size) {
+    [[gnu::noinline]] void littleEndian(std::uint64_t value, int size) {
         for (int i = 0; i < size; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 

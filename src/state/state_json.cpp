@@ -2,6 +2,7 @@
 
 #include "flow/driver.h"
 #include "state/game_state.h"
+#include "state/json_out.h"
 
 namespace shootz {
 
@@ -44,100 +45,159 @@ const char* name(GameMode m) {
     }
 }
 
-nlohmann::json shooterJson(const Shooter& s) {
-    nlohmann::json shots = nlohmann::json::array();
-    for (const Shot& shot : s.shots) shots.push_back({{"state", name(shot.state)}, {"x", shot.x}, {"y", shot.y}});
-    return {{"height", s.height},           {"direction", name(s.direction)}, {"speed", s.speed},
-            {"actions", s.actions},         {"verticalRequest", s.verticalRequest},
-            {"fireRequest", s.fireRequest}, {"shots", shots},                 {"score", s.score}};
+template <class Out, class T>
+void member(Out& out, std::string_view name, const T& value) {
+    out.key(name);
+    out.value(value);
 }
 
-}  // namespace
+template <class Out>
+void writeShooter(Out& out, const Shooter& s) {
+    out.beginObject();
+    member(out, "height", s.height);
+    member(out, "direction", name(s.direction));
+    member(out, "speed", s.speed);
+    member(out, "actions", s.actions);
+    member(out, "verticalRequest", s.verticalRequest);
+    member(out, "fireRequest", s.fireRequest);
+    out.key("shots");
+    out.beginArray();
+    for (const Shot& shot : s.shots) {
+        out.beginObject();
+        member(out, "state", name(shot.state));
+        member(out, "x", shot.x);
+        member(out, "y", shot.y);
+        out.end();
+    }
+    out.end();
+    member(out, "score", s.score);
+    out.end();
+}
 
-nlohmann::json screenStateJson() {
+template <class Out>
+void writeScreenState(Out& out) {
     const ScreenState& s = presentation.screen;
-    nlohmann::json angle = nullptr;
-    if (s.turtleAngleSet) angle = s.turtleAngle;
-    return {{"mode", !s.graphicsActive ? "text"
-                     : s.mode == ScreenMode::MODE_640X480_16 ? "MODE_640X480_16" : "MODE_320X200_256"},
-            {"foregroundColour", s.foregroundColour},
-            {"penColour", s.penColour},
-            {"textRow", s.textRow},
-            {"textColumn", s.textColumn},
-            {"cursorX", s.cursorX},
-            {"cursorY", s.cursorY},
-            {"cursorFractionX", s.cursorFractionX},
-            {"cursorFractionY", s.cursorFractionY},
-            {"scrollTop", s.scrollTop},
-            {"scrollBottom", s.scrollBottom},
-            {"turtleScale", s.turtleScale},
-            {"turtleAngle", angle}};
+    out.beginObject();
+    member(out, "mode", !s.graphicsActive                        ? "text"
+                        : s.mode == ScreenMode::MODE_640X480_16 ? "MODE_640X480_16"
+                                                                : "MODE_320X200_256");
+    member(out, "foregroundColour", s.foregroundColour);
+    member(out, "penColour", s.penColour);
+    member(out, "textRow", s.textRow);
+    member(out, "textColumn", s.textColumn);
+    member(out, "cursorX", s.cursorX);
+    member(out, "cursorY", s.cursorY);
+    member(out, "cursorFractionX", s.cursorFractionX);
+    member(out, "cursorFractionY", s.cursorFractionY);
+    member(out, "scrollTop", s.scrollTop);
+    member(out, "scrollBottom", s.scrollBottom);
+    member(out, "turtleScale", s.turtleScale);
+    out.key("turtleAngle");
+    if (s.turtleAngleSet)
+        out.value(s.turtleAngle);
+    else
+        out.null();
+    out.end();
 }
 
-nlohmann::json gameStateJson() {
+template <class Out>
+void writeGameState(Out& out) {
     const GameRecords& g = gameRecords;
     const GameSettings& settings = g.settings;
     const MatchState& match = g.match;
     const RoundState& r = g.round;
     const OpponentState& o = g.opponent;
     const SceneryState& sc = g.scenery;
-    nlohmann::json shooters = nlohmann::json::array();
-    for (const Shooter& s : r.shooters) shooters.push_back(shooterJson(s));
-    return {
-        {"screen", screenName(g.flow.screen.id)},
-        {"virtualMs", static_cast<double>(presentation.clock.nanoseconds) / 1e6},
-        {"calibrationCount", g.calibrationCount},
-        {"settings",
-         {{"frameDivisor", settings.frameDivisor},
-          {"soundMuted", settings.soundMuted},
-          {"gameMode", name(settings.gameMode)},
-          {"roundsToWin", settings.roundsToWin},
-          {"matchBackground", settings.matchBackground}}},
-        {"match",
-         {{"roundNumber", match.roundNumber},
-          {"stageBackground", match.stageBackground},
-          {"opponentNumber", match.opponentNumber},
-          {"tournamentStage", match.tournamentStage},
-          {"opponentRank", match.opponentRank}}},
-        {"round",
-         {{"shooters", shooters},
-          {"passCounter", r.passCounter},
-          {"lastKey", bytesAsUtf8(r.lastKey)},
-          {"backgroundOffRequest", r.backgroundOffRequest},
-          {"dodgeWaitShot1", o.dodgeWaitShot1},
-          {"dodgeWaitShot2", o.dodgeWaitShot2},
-          {"fireWait", o.fireWait},
-          {"dodgeRoll", o.dodgeRoll},
-          {"fireRoll", o.fireRoll},
-          {"p1ShotAlert", o.p1ShotAlert},
-          {"idleMoveOdds", o.idleMoveOdds},
-          {"idleMoveRoll", o.idleMoveRoll},
-          {"moveChoice", o.moveChoice},
-          {"idleFireRoll", o.idleFireRoll},
-          {"reactRoll", o.reactRoll},
-          {"driftX", sc.driftX},
-          {"driftY", sc.driftY},
-          {"scatterX1", sc.scatterX1},
-          {"scatterY1", sc.scatterY1},
-          {"scatterX2", sc.scatterX2},
-          {"scatterY2", sc.scatterY2},
-          {"scatterRoll", sc.scatterRoll},
-          {"waveColour", sc.waveColour},
-          {"sunRadius", sc.sunRadius},
-          {"driftRoll", sc.driftRoll},
-          {"sparkColour", sc.sparkColour},
-          {"burstX", r.burstX},
-          {"burstY", r.burstY},
-          {"burstColour", r.burstColour},
-          {"burstRoll", r.burstRoll},
-          {"effectStep", r.effectStep}}},
-        {"screenState", screenStateJson()},
-        {"counters",
-         {{"mainLoopPasses", g.counters.mainLoopPasses},
-          {"movementSteps", g.counters.movementSteps},
-          {"menuPasses", g.counters.menuPasses}}},
-        {"random", {{"state", presentation.random}}},
-    };
+    out.beginObject();
+    member(out, "screen", screenName(g.flow.screen.id));
+    member(out, "virtualMs", static_cast<double>(presentation.clock.nanoseconds) / 1e6);
+    member(out, "calibrationCount", g.calibrationCount);
+    out.key("settings");
+    out.beginObject();
+    member(out, "frameDivisor", settings.frameDivisor);
+    member(out, "soundMuted", settings.soundMuted);
+    member(out, "gameMode", name(settings.gameMode));
+    member(out, "roundsToWin", settings.roundsToWin);
+    member(out, "matchBackground", settings.matchBackground);
+    out.end();
+    out.key("match");
+    out.beginObject();
+    member(out, "roundNumber", match.roundNumber);
+    member(out, "stageBackground", match.stageBackground);
+    member(out, "opponentNumber", match.opponentNumber);
+    member(out, "tournamentStage", match.tournamentStage);
+    member(out, "opponentRank", match.opponentRank);
+    out.end();
+    out.key("round");
+    out.beginObject();
+    out.key("shooters");
+    out.beginArray();
+    for (const Shooter& s : r.shooters) writeShooter(out, s);
+    out.end();
+    member(out, "passCounter", r.passCounter);
+    member(out, "lastKey", bytesAsUtf8(r.lastKey));
+    member(out, "backgroundOffRequest", r.backgroundOffRequest);
+    member(out, "dodgeWaitShot1", o.dodgeWaitShot1);
+    member(out, "dodgeWaitShot2", o.dodgeWaitShot2);
+    member(out, "fireWait", o.fireWait);
+    member(out, "dodgeRoll", o.dodgeRoll);
+    member(out, "fireRoll", o.fireRoll);
+    member(out, "p1ShotAlert", o.p1ShotAlert);
+    member(out, "idleMoveOdds", o.idleMoveOdds);
+    member(out, "idleMoveRoll", o.idleMoveRoll);
+    member(out, "moveChoice", o.moveChoice);
+    member(out, "idleFireRoll", o.idleFireRoll);
+    member(out, "reactRoll", o.reactRoll);
+    member(out, "driftX", sc.driftX);
+    member(out, "driftY", sc.driftY);
+    member(out, "scatterX1", sc.scatterX1);
+    member(out, "scatterY1", sc.scatterY1);
+    member(out, "scatterX2", sc.scatterX2);
+    member(out, "scatterY2", sc.scatterY2);
+    member(out, "scatterRoll", sc.scatterRoll);
+    member(out, "waveColour", sc.waveColour);
+    member(out, "sunRadius", sc.sunRadius);
+    member(out, "driftRoll", sc.driftRoll);
+    member(out, "sparkColour", sc.sparkColour);
+    member(out, "burstX", r.burstX);
+    member(out, "burstY", r.burstY);
+    member(out, "burstColour", r.burstColour);
+    member(out, "burstRoll", r.burstRoll);
+    member(out, "effectStep", r.effectStep);
+    out.end();
+    out.key("screenState");
+    writeScreenState(out);
+    out.key("counters");
+    out.beginObject();
+    member(out, "mainLoopPasses", g.counters.mainLoopPasses);
+    member(out, "movementSteps", g.counters.movementSteps);
+    member(out, "menuPasses", g.counters.menuPasses);
+    out.end();
+    out.key("random");
+    out.beginObject();
+    member(out, "state", presentation.random);
+    out.end();
+    out.end();
+}
+
+}  // namespace
+
+nlohmann::json screenStateJson() {
+    JsonTree out;
+    writeScreenState(out);
+    return out.take();
+}
+
+nlohmann::json gameStateJson() {
+    JsonTree out;
+    writeGameState(out);
+    return out.take();
+}
+
+std::string gameStateJsonText() {
+    JsonText out;
+    writeGameState(out);
+    return out.take();
 }
 
 }  // namespace shootz

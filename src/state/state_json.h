@@ -5,6 +5,7 @@
 // always been shown), the screen state, the counters of play and the random
 // generator's state. Writes no files.
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace shootz {
 
@@ -12,5 +13,8 @@ nlohmann::json screenStateJson();
 
 // The game's records, calibration and counters, under their own names.
 nlohmann::json gameStateJson();
+
+// gameStateJson().dump(), the same text, written without the tree.
+std::string gameStateJsonText();
 
 }  // namespace shootz

@@ -190,17 +190,15 @@ test('the page plays the game as the headless runner does', async (t) => {
             const status = window.shootz.status();
             return status.audioContext === 'running' && status.soundOutput;
         });
-        // From now on the page notes the loudest sample it hands to the output.
+        // The wave is made on the audio thread, not the page's.
+        assert.ok(await page.evaluate(() => Module.shootzAudio.node instanceof AudioWorkletNode), 'an audio worklet');
+        // From now on the page notes the loudest sample the output makes.
         await page.evaluate(() => {
-            const node = Module.shootzAudio.node;
-            const feed = node.onaudioprocess;
             window.loudest = 0;
-            node.onaudioprocess = (event) => {
-                feed(event);
-                const samples = event.outputBuffer.getChannelData(0);
+            Module.shootzAudio.listen((samples) => {
                 for (const sample of samples) window.loudest = Math.max(window.loudest, Math.abs(sample));
                 if (window.recording) window.recording.push(...samples);
-            };
+            });
         });
         await screenIs('runMenu');
         await page.keyboard.press('p');

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -106,6 +107,10 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "pausedSnap") {
         expectArguments(line, 1);
         fileNameArgument(line, 0);
+    } else if (c == "video") {
+        expectArguments(line, 1);
+        const std::string& onOrOff = wordArgument(line, 0);
+        if (onOrOff != "on" && onOrOff != "off") throw ScriptError{line.number, "video is on or off"};
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -214,6 +219,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
         std::fflush(stdout);
     } else if (c == "pause") {
         holdGame(millisecondsToNs(timeArgument(line, 0)));
+    } else if (c == "video") {
+        if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
 }
 
@@ -282,6 +289,8 @@ void GameScript::advance() {
 void GameScript::wakeHostAt(std::int64_t dueNs) {
     if (!ended_)
         for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    // --video: its next frame or sound tick is due as well.
+    if (video_) dueNs = std::min(dueNs, video_->dueNs());
     host_->wakeAt(dueNs);
 }
 
@@ -335,10 +344,17 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
     host_ = &host;
-    if (scripted_) {
-        host.onTime = [this](std::int64_t) { advance(); };
-        host.onCheckpoint = [this] { checkpoint(); };
+    if (scripted_ || video_) {
+        host.onTime = [this](std::int64_t modelNs) {
+            if (video_) video_->at(modelNs);
+            // Without a script the video's own times alone are due.
+            if (scripted_)
+                advance();
+            else
+                wakeHostAt(std::numeric_limits<std::int64_t>::max());
+        };
     }
+    if (scripted_) host.onCheckpoint = [this] { checkpoint(); };
 
     int status = 0;
     int endStatus = 0;
@@ -386,6 +402,17 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     host.onTime = nullptr;
     host.onCheckpoint = nullptr;
     pacer_ = nullptr;
+
+    // Before the last line, so that a progress line on the terminal ends first.
+    if (video_) {
+        try {
+            video_->finish(modelNanoseconds());
+        } catch (const std::runtime_error& error) {
+            std::fflush(stdout);
+            std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+            if (status == 0) status = 2;
+        }
+    }
 
     if (journal) writeReplay(options.recordPath, journal->text(), status);
     if (options.soundLogKept) {

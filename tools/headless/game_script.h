@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/script.h"
+#include "headless/video_hook.h"
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/replay_file.h"
 #include "presentation/host/realtime_pacer.h"
@@ -33,6 +34,10 @@ public:
 
     // Runs the game under the script; returns the runner's exit status.
     int run(HeadlessPlatform& host, RunOptions options);
+
+    // --video: the video takes its frames and sound at the same hooks as the
+    // script, before the script's commands there (null: none).
+    void recordVideo(VideoHook* video) { video_ = video; }
 
 private:
     // An `until` under way, its arguments read once.
@@ -63,6 +68,7 @@ private:
     void report(const ScriptError& error) const;
 
     HeadlessPlatform* host_ = nullptr;
+    VideoHook* video_ = nullptr;
     std::vector<ScriptLine> lines_;
     std::string scriptPath_;
     std::string outDir_;

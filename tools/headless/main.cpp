@@ -1,16 +1,21 @@
 // spronglehopper-headless: runs the game on the headless host under a script.
 //
 //   spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]
-//                           [--record FILE] SCRIPT
-//   spronglehopper-headless --replay FILE [--out DIR] [--realtime] [--no-sound-log] [SCRIPT]
+//                           [--record FILE] [VIDEO] SCRIPT
+//   spronglehopper-headless --replay FILE [--out DIR] [--realtime] [--no-sound-log] [VIDEO] [SCRIPT]
+//   VIDEO: --video OUT [--fps 30|60] [--video-size WIDTHxHEIGHT]
 //
 // Exit status: 0 when the program ended or the script ran out, 1 for an
 // "Illegal function call", 2 for a bad command line or script or a file it
 // cannot write (or not memory enough), 3 when an `until` ran out of time.
 #include <getopt.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -18,6 +23,10 @@
 
 #include "common/snapshot.h"
 #include "headless/game_script.h"
+#include "video/video_options.h"
+#if SHOOTZ_RUNNER_VIDEO
+#include "video/video_run.h"
+#endif
 #include "presentation/headless/headless_platform.h"
 #include "presentation/host/decimal_number.h"
 #include "presentation/host/replay_file.h"
@@ -27,8 +36,9 @@ namespace {
 
 constexpr const char* Usage =
     "usage: spronglehopper-headless [--clock SECONDS] [--out DIR] [--realtime] [--no-sound-log]\n"
-    "                               [--record FILE] SCRIPT\n"
-    "       spronglehopper-headless --replay FILE [--out DIR] [--realtime] [--no-sound-log] [SCRIPT]\n"
+    "                               [--record FILE] [VIDEO] SCRIPT\n"
+    "       spronglehopper-headless --replay FILE [--out DIR] [--realtime] [--no-sound-log] [VIDEO] [SCRIPT]\n"
+    "       VIDEO: --video OUT [--fps 30|60] [--video-size WIDTHxHEIGHT]\n"
     "  --clock SECONDS  the time of day at start, 0 <= SECONDS < 86400 (default 0)\n"
     "  --out DIR        where snap, state and sound.csv go (default .; made if missing)\n"
     "  --realtime       hold the game to the real clock\n"
@@ -36,9 +46,14 @@ constexpr const char* Usage =
     "  --record FILE    write the run's replay to FILE\n"
     "  --replay FILE    play the replay FILE at full speed, its digests checked; the script,\n"
     "                   if any, looks on (until, snap, state; no key, type, every)\n"
+    "  --video OUT      a video of the run: .webm (VP9, Opus), .mp4 (H.264, AAC),\n"
+    "                   .mkv (lossless FFV1, FLAC), .gif or .webp (no sound)\n"
+    "  --fps 30|60      its frames a second (default 30; a GIF takes 30)\n"
+    "  --video-size WIDTHxHEIGHT  its frame (default 1280x960; even numbers, 160 to 3840)\n"
     "Script commands: wait MS, key NAME..., type TEXT, snap NAME, state NAME,\n"
     "  until WHAT MS, until pass N MS, until menuPass N MS, every MS KEY..., every off,\n"
-    "  measure LABEL, digest LABEL, pause MS, pausedSnap NAME. Times are 0 to 86400000 ms.\n"
+    "  measure LABEL, digest LABEL, pause MS, pausedSnap NAME, video on, video off.\n"
+    "  Times are 0 to 86400000 ms.\n"
     "Exit status: 0 ended or script done, 1 Illegal function call, 2 bad command\n"
     "  line, script, replay or write, or a replay out of step, 3 an until ran out of time.\n";
 
@@ -46,6 +61,23 @@ int usageError() {
     std::cerr << Usage;
     return 2;
 }
+
+#if !SHOOTZ_RUNNER_VIDEO
+// Videos are made by the same runner built with FFmpeg's libraries,
+// spronglehopper-headless-video beside this one: without those libraries
+// this one starts in a few milliseconds and in little memory. It is given
+// the whole command line, checked here already.
+int handOverToTheVideoRunner(char** argv) {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path videoRunner = self.parent_path() / "spronglehopper-headless-video";
+    std::fflush(stdout);
+    if (!error) ::execv(videoRunner.c_str(), argv);
+    std::cerr << "spronglehopper-headless: --video needs " << videoRunner.string() << ": "
+              << std::strerror(error ? error.value() : errno) << "\n";
+    return 2;
+}
+#endif
 
 int runner(int argc, char** argv) {
     using namespace shootz;
@@ -57,7 +89,8 @@ int runner(int argc, char** argv) {
     bool clockGiven = false;
     std::string recordPath;
     std::string replayPath;
-    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog, Record, ReplayFile };
+    video::VideoOptions video;
+    enum : int { Script = 1, Clock = 0x100, Out, Realtime, NoSoundLog, Record, ReplayFile, Video, Fps, VideoSize };
     const option options[] = {
         {"help", no_argument, nullptr, 'h'},
         {"clock", required_argument, nullptr, Clock},
@@ -66,6 +99,9 @@ int runner(int argc, char** argv) {
         {"no-sound-log", no_argument, nullptr, NoSoundLog},
         {"record", required_argument, nullptr, Record},
         {"replay", required_argument, nullptr, ReplayFile},
+        {"video", required_argument, nullptr, Video},
+        {"fps", required_argument, nullptr, Fps},
+        {"video-size", required_argument, nullptr, VideoSize},
         {nullptr, 0, nullptr, 0},
     };
     // In the order given ("-" first: the script among the options); the
@@ -94,6 +130,12 @@ int runner(int argc, char** argv) {
             recordPath = optarg;
         } else if (o == ReplayFile && optarg[0] != '\0') {
             replayPath = optarg;
+        } else if (o == Video || o == Fps || o == VideoSize) {
+            const char* option = o == Video ? "--video" : o == Fps ? "--fps" : "--video-size";
+            if (std::optional<std::string> refused = video.take(option, optarg)) {
+                std::cerr << "spronglehopper-headless: " << *refused << "\n";
+                return 2;
+            }
         } else if (o == Script && optarg[0] != '\0' && optarg[0] != '-' && scriptPath.empty()) {
             scriptPath = optarg;
         } else {
@@ -112,6 +154,10 @@ int runner(int argc, char** argv) {
         return 2;
     }
     if (scriptPath.empty() && !replaying) return usageError();
+    if (std::optional<std::string> refused = video.check()) {
+        std::cerr << "spronglehopper-headless: " << *refused << "\n";
+        return 2;
+    }
 
     tools::RunOptions run;
     run.realtime = realtime;
@@ -121,6 +167,7 @@ int runner(int argc, char** argv) {
         try {
             run.replay = readReplayFile(replayPath);
             run.replayPath = replayPath;
+            video.lengthNs = run.replay->records.back().ns;  // for the progress line
         } catch (const ReplayError& e) {
             std::cerr << replayErrorReport(replayPath, e) << "\n";
             return 2;
@@ -143,7 +190,12 @@ int runner(int argc, char** argv) {
         return 2;
     }
     HeadlessPlatform host(clockAtStart);
-    return script.run(host, std::move(run));
+    if (video.path.empty()) return script.run(host, std::move(run));
+#if SHOOTZ_RUNNER_VIDEO
+    return video::runWithVideo(script, video, [&] { return script.run(host, std::move(run)); });
+#else
+    return handOverToTheVideoRunner(argv);
+#endif
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ std::optional<PadButton> PadInput::repeat(std::int64_t nowNs) {
     return repeating_;
 }
 
+std::optional<std::int64_t> PadInput::nextRepeatNs() const {
+    if (!repeating_) return std::nullopt;
+    return nextRepeatNs_;
+}
+
 void PadInput::releaseAll() {
     held_.fill(0);
     stickSide_.fill(0);

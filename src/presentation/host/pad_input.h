@@ -34,6 +34,9 @@ public:
     // late gets one repeat, not a burst.
     std::optional<PadButton> repeat(std::int64_t nowNs);
 
+    // When the next repeat is due, while an input repeats.
+    std::optional<std::int64_t> nextRepeatNs() const;
+
     // The pad is gone: nothing is held any more.
     void releaseAll();
 

@@ -19,4 +19,11 @@ Platform& platform() {
 
 void installPlatform(Platform* host) { installed = host; }
 
+void Platform::stopProgram(int status) { std::exit(status); }
+
+void Platform::stopOnError(const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    std::exit(1);
+}
+
 }  // namespace shootz

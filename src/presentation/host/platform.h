@@ -32,6 +32,12 @@ public:
     // stall of its own out of that second while it runs.
     virtual void timedSecondRunning(bool /*running*/) {}
 
+    // readLine began to wait for keys (true) or stopped waiting (false). It
+    // waits in steps of a millisecond; a real-time host may sleep through
+    // them until a key or its own next deadline (the model clock following
+    // the real clock there) instead of waking at each.
+    virtual void waitingForLine(bool /*waiting*/) {}
+
     // The game's flow reached a point worth looking at (a screen was entered,
     // a pass begins, readLine began to wait: the checkpoint operation). The
     // headless host checks its script's `until`; the browser's may hold there.
@@ -43,6 +49,12 @@ public:
     // The audio output, or null: then the sound queue plays on the model
     // clock, silently (headless, or no audio device).
     virtual SoundDevice* soundDevice() { return nullptr; }
+
+    // Only where the program is built without exceptions (the browser): the
+    // program is over (endProgram, after shutdown) with `status`, or stops
+    // on an error with `message`. The host's versions never return.
+    [[noreturn]] virtual void stopProgram(int status);
+    [[noreturn]] virtual void stopOnError(const char* message);
 };
 
 // The host in use. Installed once by the entry point (or a test fixture).

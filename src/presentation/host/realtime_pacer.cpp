@@ -30,9 +30,15 @@ MonotonicClock& steadyClock() {
     return clock;
 }
 
-RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host) : clock_(clock), host_(host) { restart(); }
+RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs)
+    : clock_(clock), host_(host), slackNs_(slackNs) {
+    restart();
+}
 
-void RealtimePacer::restart() { startNs_ = clock_.nowNs(); }
+void RealtimePacer::restart() {
+    startNs_ = clock_.nowNs();
+    looked_ = false;
+}
 
 std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
@@ -50,21 +56,27 @@ void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int6
 }
 
 void RealtimePacer::afterWork(std::int64_t& modelNs) {
+    if (looked_ && modelNs >= lookedAtModelNs_ && modelNs - lookedAtModelNs_ < LookEveryNs) return;
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
     if (host_) host_->service(real);
-    if (modelNs - real > SleepSlackNs) sleepUntil(modelNs, false);
+    if (modelNs - real > slackNs_) sleepUntil(modelNs, false);
+    looked_ = true;
+    lookedAtModelNs_ = modelNs;
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
+    std::int64_t endNs = untilNs;
+    if (host_ && waitingForLine_)
+        endNs = std::max(untilNs, std::min(host_->nextServiceNs(real), real + LongestLineWaitNs));
     std::int64_t arrivedAt = -1;
     if (host_ && host_->service(real))
         arrivedAt = real;
-    else if (untilNs > real)
-        arrivedAt = sleepUntil(untilNs, true);
-    modelNs = std::max(modelNs, arrivedAt < 0 ? untilNs : std::min(arrivedAt, untilNs));
+    else if (endNs > real)
+        arrivedAt = sleepUntil(endNs, true);
+    modelNs = std::max(modelNs, arrivedAt < 0 ? endNs : std::min(arrivedAt, endNs));
 }
 
 void RealtimePacer::holdBegins() {
@@ -83,7 +95,10 @@ std::int64_t RealtimePacer::sleepUntil(std::int64_t targetNs, bool interruptible
         if (real >= targetNs) return -1;
         std::int64_t sliceEnd = host_ ? host_->nextServiceNs(real) : real + LongestSliceNs;
         sliceEnd = std::min(std::max(sliceEnd, real + ShortestSliceNs), targetNs);
-        clock_.sleepUntilNs(startNs_ + sliceEnd);
+        if (host_)
+            host_->waitUntil(clock_, startNs_ + sliceEnd);
+        else
+            clock_.sleepUntilNs(startNs_ + sliceEnd);
         real = realNs();
         if (host_ && host_->service(real) && interruptible) return real;
     }
@@ -94,6 +109,11 @@ RealtimePlatform::RealtimePlatform(Platform& inner, MonotonicClock& clock) : inn
 void RealtimePlatform::timedSecondRunning(bool running) {
     pacer_.setTimedSecondRunning(running);
     inner_.timedSecondRunning(running);
+}
+
+void RealtimePlatform::waitingForLine(bool waiting) {
+    pacer_.setWaitingForLine(waiting);
+    inner_.waitingForLine(waiting);
 }
 
 void RealtimePlatform::clockAdvanced(std::int64_t& modelNs) {

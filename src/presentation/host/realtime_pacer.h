@@ -29,14 +29,22 @@ MonotonicClock& steadyClock();
 // What a host does while the program sleeps: keep its window alive.
 class PacedHost {
 public:
+    // No deadline of the host's own.
+    static constexpr std::int64_t NoDeadline = INT64_MAX;
+
     virtual ~PacedHost() = default;
     // Called after work and after each slice of a sleep, with the real time
     // on the model's scale. Returns true when something arrived (a keystroke)
     // that ends an idle wait early.
     virtual bool service(std::int64_t realNs) = 0;
-    // The real time by which the host wants service again; a sleep is cut
-    // into slices that end there.
+    // The real time by which the host wants service again (a picture due, a
+    // held key's repeat), or NoDeadline; a sleep is cut into slices that end
+    // there.
     virtual std::int64_t nextServiceNs(std::int64_t realNs) = 0;
+    // One slice of a sleep: until `clock` reads `clockNs`, or until something
+    // arrives for the host (a key, a window event), whichever is first; the
+    // program is serviced right after. By default a plain sleep.
+    virtual void waitUntil(MonotonicClock& clock, std::int64_t clockNs) { clock.sleepUntilNs(clockNs); }
 };
 
 class RealtimePacer {
@@ -49,9 +57,17 @@ public:
     static constexpr std::int64_t CatchUpLagNs = 50'000'000;
     // The longest slice of a sleep when no host asks for less.
     static constexpr std::int64_t LongestSliceNs = 16'000'000;
+    // Work that moved the model clock on by less than this since the real
+    // clock was last read goes on without reading it (the browser's clock
+    // costs more than most operations).
+    static constexpr std::int64_t LookEveryNs = 250'000;
+    // A wait for a typed line, with a host, lasts until a key or the host's
+    // next deadline, but no longer than this.
+    static constexpr std::int64_t LongestLineWaitNs = 250'000'000;
 
-    // Model time 0 is now. `host` may be null (no window).
-    explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr);
+    // Model time 0 is now. `host` may be null (no window). `slackNs`: how
+    // far work may run ahead before it sleeps.
+    explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs);
 
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
@@ -61,17 +77,25 @@ public:
     // instead of shortening it.
     void setTimedSecondRunning(bool running) { timedSecondRunning_ = running; }
 
+    // The host was told that the program waits for a typed line (true) or
+    // no longer does (false): see idle().
+    void setWaitingForLine(bool waiting) { waitingForLine_ = waiting; }
+
     // The real time since model time 0.
     std::int64_t realNs();
 
     // Work has moved the model clock to `modelNs`: sleeps while the model is
     // ahead by more than the slack, or moves it forward to the real clock
-    // when that is ahead by more than the catch-up lag.
+    // when that is ahead by more than the catch-up lag; the host is serviced
+    // first. Within LookEveryNs of the last look, nothing.
     void afterWork(std::int64_t& modelNs);
 
     // The program waits until `untilNs`: the model goes there while the
     // real clock gets there, or only as far as the real clock when the host
-    // reports an arrival first.
+    // reports an arrival first. A wait for a typed line comes in steps of a
+    // millisecond; with a host it sleeps on instead until a key, the host's
+    // next deadline or LongestLineWaitNs, and the model follows the real
+    // clock there: the line's next look at the keys finds the same.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
 
     // The player's pause: from holdBegins to holdEnds the program is held
@@ -94,8 +118,12 @@ private:
 
     MonotonicClock& clock_;
     PacedHost* host_;
+    std::int64_t slackNs_;
     std::int64_t startNs_ = 0;
+    bool looked_ = false;
+    std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look
     bool timedSecondRunning_ = false;
+    bool waitingForLine_ = false;
     std::int64_t heldSinceNs_ = -1;  // on the monotonic clock; -1 when not held
 };
 
@@ -108,6 +136,7 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     void timedSecondRunning(bool running) override;
+    void waitingForLine(bool waiting) override;
     double secondsSinceMidnight(std::int64_t modelNs) override { return inner_.secondsSinceMidnight(modelNs); }
     void checkpoint() override { inner_.checkpoint(); }
     void shutdown() override { inner_.shutdown(); }

@@ -16,10 +16,16 @@ ShownPicture::ShownPicture(PixelSize first)
     : pixels_(static_cast<std::size_t>(first.width) * static_cast<std::size_t>(first.height), 0), size_(first) {}
 
 bool ShownPicture::isLatest() const {
+    std::uint64_t drawings = screenDrawings();
+    if (sameAt_ == drawings) return true;
     const std::vector<std::uint8_t>& screen = screenPixels();
-    return screenSize() == size_ && screen.size() == pixels_.size() &&
-           (screen.empty() || std::memcmp(screen.data(), pixels_.data(), screen.size()) == 0);
+    bool same = screenSize() == size_ && screen.size() == pixels_.size() &&
+                (screen.empty() || std::memcmp(screen.data(), pixels_.data(), screen.size()) == 0);
+    if (same) sameAt_ = drawings;
+    return same;
 }
+
+bool ShownPicture::drawnSince() const { return sameAt_ != screenDrawings(); }
 
 bool ShownPicture::sameSizeAsScreen() const {
     return screenSize() == size_ && screenPixels().size() == pixels_.size() && size_.width > 0;
@@ -36,6 +42,7 @@ void ShownPicture::findChangedRows(std::vector<bool>& changed) const {
 void ShownPicture::takeScreen() {
     pixels_ = screenPixels();
     size_ = screenSize();
+    sameAt_ = screenDrawings();
 }
 
 }  // namespace shootz

@@ -3,6 +3,7 @@
 // newest, which rows differ, and a copy of the screen to show next. The
 // window and the browser keep one each.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "presentation/host/picture_fit.h"
@@ -18,8 +19,13 @@ public:
     // picture); by default nothing.
     explicit ShownPicture(PixelSize first = {});
 
-    // The screen looks as shown: the same size and the same pixels.
+    // The screen looks as shown: the same size and the same pixels. Compared
+    // only when the screen was drawn on since it last looked the same.
     bool isLatest() const;
+
+    // The screen was drawn on since the picture shown was taken (or last
+    // found the same): only then can a new picture be due.
+    bool drawnSince() const;
 
     // The screen is the size shown, and not empty: changed rows make sense.
     bool sameSizeAsScreen() const;
@@ -36,6 +42,9 @@ public:
 private:
     std::vector<std::uint8_t> pixels_;
     PixelSize size_;
+    // The screen's drawings count (screenDrawings()) when it last looked
+    // as shown; none while that is not known.
+    mutable std::optional<std::uint64_t> sameAt_;
 };
 
 }  // namespace shootz

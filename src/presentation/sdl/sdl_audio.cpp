@@ -1,77 +1,99 @@
 #include "presentation/sdl/sdl_audio.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 
-#include "presentation/host/output_clock.h"
 #include "presentation/sdl/quiet_stderr.h"
 #include "presentation/sound_queue.h"
 
 namespace shootz {
 
-namespace {
-
-class SdlAudio : public SoundDevice {
-public:
-    ~SdlAudio() override {
-        if (device_ != 0) SDL_CloseAudioDevice(device_);
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
-    bool open(std::int64_t fromTick) {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::int64_t fromTick) {
+    std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    bool opened = false;
+    {
         QuietStderr quiet;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        initialised_ = true;
-        SDL_AudioSpec wanted{};
-        wanted.freq = AudioSampleRate;
-        wanted.format = AUDIO_F32SYS;
-        wanted.channels = 1;
-        wanted.samples = AudioBufferSamples;
-        wanted.callback = &SdlAudio::fill;
-        wanted.userdata = this;
-        SDL_AudioSpec obtained{};
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device_ == 0) return false;
-        clock_.start(obtained.freq, obtained.samples, fromTick);
-        SDL_PauseAudioDevice(device_, 0);
-        return true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+            audio->initialised_ = true;
+            opened = audio->start(AudioBufferSamples, fromTick);
+        }
     }
-
-    std::int64_t soundTickNow() override { return clock_.tickNow(); }
-    std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
-    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
-
-    void hold(bool held) override {
-        auto lock = lockSoundQueue();
-        clock_.hold(held);
-    }
-    void setVolume(double volume) override {
-        auto lock = lockSoundQueue();
-        clock_.setVolume(volume);
-    }
-
-private:
-    // On the audio thread: the next buffer.
-    static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
-        static_cast<SdlAudio*>(self)->clock_.take(reinterpret_cast<float*>(stream),
-                                                  bytes / static_cast<int>(sizeof(float)));
-    }
-
-    bool initialised_ = false;
-    SDL_AudioDeviceID device_ = 0;
-    OutputClock clock_{steadyClock()};
-};
-
-}  // namespace
-
-std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick) {
-    auto audio = std::make_unique<SdlAudio>();
-    if (!audio->open(fromTick)) {
+    if (!opened) {
         std::fprintf(stderr, "No audio output (%s): the game is silent\n", SDL_GetError());
         return nullptr;
     }
     return audio;
 }
+
+SdlAudio::~SdlAudio() {
+    close();
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::start(int samples, std::int64_t fromTick) {
+    for (; samples <= LargestAudioBufferSamples; samples *= 2) {
+        SDL_AudioSpec wanted{};
+        wanted.freq = rate_;
+        wanted.format = AUDIO_F32SYS;
+        wanted.channels = 1;
+        wanted.samples = static_cast<Uint16>(samples);
+        wanted.callback = &SdlAudio::fill;
+        wanted.userdata = this;
+        SDL_AudioSpec obtained{};
+        // The rate may change only at the first opening: the queue's time
+        // is counted in its samples.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, watch_ ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device_ == 0) continue;
+        rate_ = obtained.freq;
+        bufferSamples_ = obtained.samples;
+        watch_ = std::make_unique<UnderrunWatch>(rate_, bufferSamples_);
+        runningDry_ = false;
+        {
+            auto lock = lockSoundQueue();
+            clock_.start(rate_, bufferSamples_, fromTick);
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+    return false;
+}
+
+void SdlAudio::close() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);  // the output's thread has ended then
+    device_ = 0;
+}
+
+void SdlAudio::hold(bool held) {
+    auto lock = lockSoundQueue();
+    clock_.hold(held);
+}
+
+void SdlAudio::setVolume(double volume) {
+    auto lock = lockSoundQueue();
+    clock_.setVolume(volume);
+}
+
+bool SdlAudio::keepUp() {
+    if (!runningDry_ || bufferSamples_ >= LargestAudioBufferSamples) return true;
+    int larger = bufferSamples_ * 2;
+    close();
+    bool started = false;
+    {
+        QuietStderr quiet;
+        started = start(larger, clock_.takenTick());
+    }
+    if (!started) std::fprintf(stderr, "The audio output stopped (%s): the game is silent\n", SDL_GetError());
+    return started;
+}
+
+// On the audio thread: the next buffer.
+void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    int count = bytes / static_cast<int>(sizeof(float));
+    audio->clock_.take(reinterpret_cast<float*>(stream), count);
+    audio->watch_->take(steadyClock().nowNs(), count);
+    if (audio->watch_->wantsLargerBuffers()) audio->runningDry_ = true;
+}
+
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick) { return SdlAudio::open(fromTick); }
 
 }  // namespace shootz

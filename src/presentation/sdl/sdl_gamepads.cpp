@@ -79,6 +79,13 @@ bool SdlGamepads::typeRepeats() {
     return typed;
 }
 
+std::optional<std::int64_t> SdlGamepads::nextRepeatNs() const {
+    std::optional<std::int64_t> next;
+    for (const PadInput& input : inputs_)
+        if (std::optional<std::int64_t> due = input.nextRepeatNs()) next = next ? std::min(*next, *due) : *due;
+    return next;
+}
+
 SDL_JoystickID SdlGamepads::playerPad(int player) const { return players_.padOf(player); }
 
 void SdlGamepads::connect(int deviceIndex) {

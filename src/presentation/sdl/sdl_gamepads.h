@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "presentation/host/pad_input.h"
@@ -34,6 +35,9 @@ public:
 
     // Held inputs typing again when due; true when a keystroke went in.
     bool typeRepeats();
+
+    // When a held input is next due to type again (on the clock), if one is held.
+    std::optional<std::int64_t> nextRepeatNs() const;
 
     // The joystick instance that plays player `pad` + 1, or -1.
     SDL_JoystickID playerPad(int pad) const;

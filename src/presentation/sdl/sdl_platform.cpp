@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,10 +39,14 @@ namespace shootz {
 
 namespace {
 
-// Keys and window events are fetched this often while the program runs or
-// sleeps; an unchanged picture is looked at again this often.
+// While the program sleeps, keys and window events wake it as they come;
+// while work runs on without a sleep they are fetched this often.
 constexpr std::int64_t EventIntervalNs = 4'000'000;
-constexpr std::int64_t PictureRecheckNs = 4'000'000;
+// Work runs this far ahead of the real clock before it sleeps: each sleep
+// is a wake-up, and a key pressed meanwhile waits at most this long.
+constexpr std::int64_t SleepSlackNs = 2'000'000;
+// How often the audio output is asked whether it keeps up.
+constexpr std::int64_t AudioCheckNs = 250'000'000;
 
 double localSecondsSinceMidnight() {
     using std::chrono::system_clock;
@@ -55,7 +60,11 @@ double localSecondsSinceMidnight() {
 
 // The game runs on SDL's main thread, so the window is looked after from the
 // places where the program hands time to the host: after work and while it
-// sleeps. The picture goes out at the display's rate, the newest one always.
+// sleeps. A sleep waits for the window's events, so a key or a close is
+// taken at once, and wakes for nothing else but the end of the sleep and
+// the next picture. The picture goes out at the display's rate, the newest
+// one always, and is compared with the one shown only when the game has
+// drawn since.
 class SdlPlatform : public WindowHost, private PacedHost {
 public:
     SdlPlatform(std::unique_ptr<GameWindow> window, WindowOptions options, KeyBindings keys, SettingsKeeper settings)
@@ -65,7 +74,7 @@ public:
           soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           played_(steadyClock()),
-          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this, SleepSlackNs),
           shown_(GameWindow::FirstPicture),
           roundInFront_(std::move(options.roundInFront)),
           roundKeys_(std::move(keys)),
@@ -82,6 +91,7 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
     void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
+    void waitingForLine(bool waiting) override { pacer_.setWaitingForLine(waiting); }
     double secondsSinceMidnight(std::int64_t) override { return localSecondsSinceMidnight(); }
     // The audio output opens when the first sound wants it, not before the
     // first picture: finding out that a machine has no sound card can take a
@@ -89,7 +99,7 @@ public:
     SoundDevice* soundDevice() override {
         if (!audioTried_) {
             audioTried_ = true;
-            audio_ = openSdlAudio(soundTicksAt(modelNanoseconds()));
+            audio_ = SdlAudio::open(soundTicksAt(modelNanoseconds()));
             comforts_.audioOpened(audio_.get());
         }
         return audio_.get();
@@ -131,26 +141,57 @@ private:
         // much faster, or not at all while paused.
         const std::int64_t pace = std::max(played_.speed(), 1);
         bool typed = false;
-        if (realNs >= nextEventsNs_ || played_.speed() == 0) {
+        if (eventsWaiting_ || realNs >= nextEventsNs_ || played_.speed() == 0) {
+            eventsWaiting_ = false;
             typed = takeEvents();
             nextEventsNs_ = realNs + EventIntervalNs * pace;
         }
         if (comforts_.held()) holdWhilePaused();
         comforts_.look();
-        if (realNs >= nextPictureNs_ || played_.speed() == 0) {
-            if (redraw_ || !shown_.isLatest()) {
-                present();
-                nextPictureNs_ = realNs + frameNs_ * pace;
-            } else {
-                nextPictureNs_ = realNs + PictureRecheckNs * pace;
+        if ((realNs >= nextPictureNs_ || played_.speed() == 0) && (redraw_ || shown_.drawnSince())) {
+            // Drawn over with the same pixels (a sprite in place), the
+            // picture is looked at again half a frame on.
+            bool changed = redraw_ || !shown_.isLatest();
+            if (changed) present();
+            nextPictureNs_ = realNs + (changed ? frameNs_ : frameNs_ / 2) * pace;
+        }
+        if (audio_ && realNs >= nextAudioCheckNs_) {
+            if (!audio_->keepUp()) {  // the queue keeps time on the model clock from now on
+                comforts_.audioOpened(nullptr);
+                audio_.reset();
             }
+            nextAudioCheckNs_ = realNs + AudioCheckNs;
         }
         if (replaying_ && audio_ && soundTime_) audio_->follow(soundTime_(), played_.speed() != 1);
         // What pads type while a replay plays is taken back out by its player.
         return typed && !replaying_;
     }
 
-    std::int64_t nextServiceNs(std::int64_t) override { return std::min(nextEventsNs_, nextPictureNs_); }
+    std::int64_t nextServiceNs(std::int64_t realNs) override {
+        std::int64_t next = redraw_ || shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
+        if (std::optional<std::int64_t> repeat = gamepads_.nextRepeatNs())
+            next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
+        // The title's messages and the settings file.
+        return std::min(next, realNs + comforts_.msUntilDue() * std::int64_t{1'000'000});
+    }
+
+    // SDL waits in whole milliseconds: a slice ends a little late rather
+    // than early.
+    void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
+        std::int64_t left = clockNs - clock.nowNs();
+        if (left <= 0) return;
+        if (!window_) {
+            clock.sleepUntilNs(clockNs);
+            return;
+        }
+        // A replay's clock runs faster than the real one, or stands while paused.
+        if (replaying_) left = played_.speed() == 0 ? PlaybackClock::PausedSliceNs : left / played_.speed();
+        int ms = static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, 1'000'000));
+        if (SDL_WaitEventTimeout(nullptr, ms) == 1)
+            eventsWaiting_ = true;
+        else
+            nextEventsNs_ = pacer_.realNs() + EventIntervalNs;  // it has looked all along
+    }
 
     // Returns true when a keystroke went into the type-ahead buffer.
     bool takeEvents() {
@@ -265,12 +306,14 @@ private:
     bool paused_ = false;  // a replay's Space
     bool fast_ = false;    // a replay's Tab
     bool audioTried_ = false;
-    std::unique_ptr<SoundDevice> audio_;
+    std::unique_ptr<SdlAudio> audio_;
     std::int64_t frameNs_;
     PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
+    bool eventsWaiting_ = false;  // a wait ended on an event not yet taken
     std::int64_t nextPictureNs_ = 0;
+    std::int64_t nextAudioCheckNs_ = 0;
     bool redraw_ = false;
     ShownPicture shown_;             // what the window shows
     std::vector<bool> changedRows_;  // rows of the next picture that differ from it

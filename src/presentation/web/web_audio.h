@@ -1,25 +1,20 @@
 #pragma once
-// The browser's audio output: Web Audio, fed on the page's thread with a
-// square wave for each entry of the sound queue. Browsers let a page make
-// sound only after the player has pressed a key, so the output starts at the
-// first key press; until it runs the queue keeps time on the model clock,
-// silently, and from then on by the output's own sample clock.
+// The browser's audio output: Web Audio, with the square wave made on the
+// browser's audio thread (an AudioWorklet, web/sound_worklet.js), which is
+// handed the queue's sounds ahead of their time; the page's own thread
+// carries no audio callbacks. Browsers let a page make sound only after the
+// player has pressed a key, so the output starts at the first key press;
+// until it runs the queue keeps time on the model clock, silently, and from
+// then on by the output's own sample clock.
 #include <cstdint>
-#include <vector>
 
-#include "presentation/host/output_clock.h"
 #include "presentation/host/sound_device.h"
 
 namespace shootz {
 
 class WebAudio : public SoundDevice {
 public:
-    // Samples the output takes at a time: about 21 ms at 48000 a second,
-    // room enough for the game's own work between two takes.
-    static constexpr int BufferSamples = 1024;
-
-    // `clock`: the page's performance.now().
-    explicit WebAudio(MonotonicClock& clock);
+    WebAudio();
     ~WebAudio() override;
     WebAudio(const WebAudio&) = delete;
     WebAudio& operator=(const WebAudio&) = delete;
@@ -37,21 +32,40 @@ public:
 
     void stop();
 
+    // The output's clock stands where a sound handed over now is sure to
+    // reach the audio thread before it plays: the frames it has made, and
+    // the lead of one of its runs (the page says how long).
     std::int64_t soundTickNow() override;
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
-    void hold(bool held) override { clock_.hold(held); }
-    void setVolume(double volume) override { clock_.setVolume(volume); }
+    // The player's pause: while held the output fades to silence and its
+    // clock stands, taking nothing from the queue; released, it goes on from
+    // there. The player's volume, 0 to 1 of the voice's own.
+    void hold(bool held) override;
+    void setVolume(double volume) override;
 
-    // The output wants the next `count` samples (the page's audio node).
-    void take(float* out, int count);
+    // After work, on the program's thread: the queue goes to the audio
+    // thread again whenever it changed since.
+    void handOverQueue();
 
-    // While a replay plays: where the game's sound time stands (output_clock.h).
-    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
+    // While a replay plays: where the game's sound time stands now; this
+    // output keeps close behind it, silent while `muted` (sound_device.h).
+    void follow(std::int64_t tick, bool muted) override;
 
 private:
+    // Samples of the output's clock now, never back.
+    std::int64_t samplesNow();
+
     bool requested_ = false;
     bool running_ = false;
-    OutputClock clock_;
+    int rate_ = 48000;
+    std::int64_t frameOfSample0_ = 0;  // the audio thread's frame of the clock's sample 0
+    std::int64_t leadFrames_ = 0;
+    std::int64_t samples_ = 0;
+    bool held_ = false;
+    bool followMuted_ = false;  // a replay paused or run fast
+    double volume_ = 1;
+    bool queueHandedOver_ = false;
+    std::uint64_t handedOverAt_ = 0;  // soundQueueChanges() then
 };
 
 }  // namespace shootz

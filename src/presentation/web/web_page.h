@@ -11,17 +11,38 @@ void shootz_page_output_size(int* width, int* height);
 // Shows `rgba` (width * height pixels, four bytes each, rows top to bottom)
 // enlarged by whole numbers to sharpWidth x sharpHeight with the nearest
 // pixel, then smoothly to the box (in device pixels of the room the canvas
-// has), black around it; a width of 0 shows black alone.
+// has), black around it; a width of 0 shows black alone. Only its rows from
+// firstRow up to endRow need go out: the others are as shown last.
 void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, int sharpWidth, int sharpHeight,
-                              int boxX, int boxY, int boxWidth, int boxHeight);
+                              int boxX, int boxY, int boxWidth, int boxHeight, int firstRow, int endRow);
 
 void shootz_page_toggle_fullscreen();
 
-// Opens the audio output with a node taking `bufferSamples` at a time from
-// shootz_take_audio; its sample rate once it runs, else 0.
-void shootz_page_start_audio(int bufferSamples);
+// Opens the audio output, whose square wave is made on the audio thread;
+// its sample rate once it runs, else 0.
+void shootz_page_start_audio();
 int shootz_page_audio_rate();
+// The frames the audio thread has made so far, and how many it may make in
+// one run before it looks at what it was handed.
+double shootz_page_audio_frames();
+int shootz_page_audio_lead();
+// The sounds to make, in place of those handed over before: `count` of them,
+// each three numbers: the frame of its first sample, the frame after its
+// last, its frequency in Hz (0: silence).
+void shootz_page_audio_sounds(const double* spans, int count);
+// The player's volume, 0 to 1, reached across the next run of frames.
+void shootz_page_audio_volume(double volume);
 void shootz_page_stop_audio();
+
+// Hands the thread to the browser for `ms` milliseconds, or until
+// shootz_page_wake() (a key press) ends the wait sooner. Asyncify sleeps here.
+void shootz_page_wait(int ms);
+void shootz_page_wake();
+
+// The page shows the picture at its next frame: it calls shootz_show_frame
+// then (once, however often it was asked meanwhile), and also when its room
+// changes size.
+void shootz_page_request_frame();
 
 // The page's title (as the window's: the game's name, and a short message).
 void shootz_page_show_title(const char* title);

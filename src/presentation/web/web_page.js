@@ -5,18 +5,37 @@
 // Module.onGameFailed, Module.onSettingRefused, Module.onTitle and
 // Module.toggleFullscreen.
 mergeInto(LibraryManager.library, {
+  // Measured when the room changes size, not each time it is asked: asking
+  // the page for sizes makes it lay itself out.
   shootz_page_output_size: function (widthPointer, heightPointer) {
-    var room = Module.canvas.parentElement;
-    var ratio = window.devicePixelRatio || 1;
-    HEAP32[widthPointer >> 2] = Math.max(1, Math.round(room.clientWidth * ratio));
-    HEAP32[heightPointer >> 2] = Math.max(1, Math.round(room.clientHeight * ratio));
+    var room = Module.shootzRoom;
+    if (!room) {
+      var element = Module.canvas.parentElement;
+      room = Module.shootzRoom = {};
+      room.measure = function () {
+        var ratio = window.devicePixelRatio || 1;
+        room.width = Math.max(1, Math.round(element.clientWidth * ratio));
+        room.height = Math.max(1, Math.round(element.clientHeight * ratio));
+      };
+      var changed = function () {
+        room.measure();
+        if (Module.shootzFrames) Module.shootzFrames.ask();
+      };
+      room.measure();
+      if (window.ResizeObserver) new ResizeObserver(changed).observe(element);
+      else Module.shootzRoomEveryTime = true;  // without the observer, measured each time
+      window.addEventListener('resize', changed);  // the pixel ratio too
+    }
+    if (Module.shootzRoomEveryTime) room.measure();
+    HEAP32[widthPointer >> 2] = room.width;
+    HEAP32[heightPointer >> 2] = room.height;
   },
 
   // The canvas holds the picture enlarged sharply; the browser scales it
   // smoothly into its box when it composes the page (on the graphics card
   // where there is one), and the room around it is black.
   shootz_page_show_picture: function (rgba, width, height, sharpWidth, sharpHeight,
-                                      boxX, boxY, boxWidth, boxHeight) {
+                                      boxX, boxY, boxWidth, boxHeight, firstRow, endRow) {
     var canvas = Module.canvas;
     var screen = Module.shootzScreen;
     if (!screen) {
@@ -43,9 +62,11 @@ mergeInto(LibraryManager.library, {
       if (screen.picture.width !== width) screen.picture.width = width;
       if (screen.picture.height !== height) screen.picture.height = height;
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      screen.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0);
+      var rows = endRow - firstRow;
+      screen.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, firstRow, width, rows);
+      var scale = sharpHeight / height;  // a whole number
       screen.context.imageSmoothingEnabled = false;
-      screen.context.drawImage(screen.picture, 0, 0, sharpWidth, sharpHeight);
+      screen.context.drawImage(screen.picture, 0, firstRow, width, rows, 0, firstRow * scale, sharpWidth, rows * scale);
     }
     if (Module.onPicture) Module.onPicture(width > 0);
   },
@@ -54,36 +75,143 @@ mergeInto(LibraryManager.library, {
     if (Module.toggleFullscreen) Module.toggleFullscreen();
   },
 
-  shootz_page_start_audio: function (bufferSamples) {
+  // The square wave is made on the audio thread by the worklet of
+  // sound_worklet.js; where the page may not run one (an address that is not
+  // a secure context), the same code runs in a script processor instead.
+  shootz_page_start_audio: function () {
+    var audio = null;
     try {
       var Context = window.AudioContext || window.webkitAudioContext;
       var context = new Context({latencyHint: 'interactive'});
-      var node = context.createScriptProcessor(bufferSamples, 0, 1);
-      node.onaudioprocess = function (event) {
-        var out = event.outputBuffer.getChannelData(0);
-        var at = Module['_shootz_take_audio'](out.length) >> 2;
-        out.set(HEAPF32.subarray(at, at + out.length));
-      };
-      node.connect(context.destination);
+      audio = Module.shootzAudio = {context: context, node: null, lead: 128, listeners: []};
       context.resume();
-      Module.shootzAudio = {context: context, node: node};
     } catch (error) {
       console.warn('No audio output: the game is silent (' + error + ')');
+      return;
     }
+    function connect(node) {
+      audio.node = node;
+      node.connect(audio.context.destination);
+      // For the page's tests: every block made, as it is made.
+      audio.listen = function (listener) {
+        audio.listeners.push(listener);
+        audio.send({listen: true});
+      };
+    }
+    function withoutWorklet() {
+      var script = document.createElement('script');
+      script.src = 'sound_worklet.js';
+      script.onload = function () {
+        if (Module.shootzAudio !== audio) return;
+        var maker = new ShootzSoundMaker(audio.context.sampleRate);
+        var node = audio.context.createScriptProcessor(1024, 0, 1);
+        var frame = 0;
+        node.onaudioprocess = function (event) {
+          var out = event.outputBuffer.getChannelData(0);
+          maker.make(out, frame);
+          frame += out.length;
+          audio.listeners.forEach(function (listener) { listener(out); });
+        };
+        audio.framesMade = function () { return frame; };
+        audio.lead = 2048;
+        audio.send = function (message) { maker.take(message); };
+        connect(node);
+      };
+      document.head.appendChild(script);
+    }
+    if (!audio.context.audioWorklet) {
+      withoutWorklet();
+      return;
+    }
+    audio.context.audioWorklet.addModule('sound_worklet.js').then(function () {
+      if (Module.shootzAudio !== audio) return;
+      var node = new AudioWorkletNode(audio.context, 'shootz-sound',
+                                      {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
+      node.port.onmessage = function (event) {
+        audio.listeners.forEach(function (listener) { listener(event.data); });
+      };
+      var latency = audio.context.baseLatency || 0;
+      audio.lead = Math.max(128, Math.ceil(latency * audio.context.sampleRate / 128) * 128);
+      audio.framesMade = function () { return Math.round(audio.context.currentTime * audio.context.sampleRate); };
+      audio.send = function (message) { node.port.postMessage(message); };
+      connect(node);
+    }).catch(function (error) {
+      console.warn('No audio worklet (' + error + '): the sound is made on the page\'s thread');
+      withoutWorklet();
+    });
   },
 
   shootz_page_audio_rate: function () {
     var audio = Module.shootzAudio;
-    return audio && audio.context.state === 'running' ? audio.context.sampleRate : 0;
+    return audio && audio.node && audio.context.state === 'running' ? audio.context.sampleRate : 0;
+  },
+
+  shootz_page_audio_frames: function () {
+    var audio = Module.shootzAudio;
+    return audio && audio.node ? audio.framesMade() : 0;
+  },
+
+  shootz_page_audio_lead: function () {
+    var audio = Module.shootzAudio;
+    return audio ? audio.lead : 0;
+  },
+
+  shootz_page_audio_sounds: function (spans, count) {
+    var audio = Module.shootzAudio;
+    if (audio && audio.node) audio.send({sounds: count ? Array.from(HEAPF64.subarray(spans >> 3, (spans >> 3) + 3 * count)) : []});
+  },
+
+  shootz_page_audio_volume: function (volume) {
+    var audio = Module.shootzAudio;
+    if (audio && audio.node) audio.send({volume: volume});
   },
 
   shootz_page_stop_audio: function () {
     var audio = Module.shootzAudio;
     if (!audio) return;
     Module.shootzAudio = null;
-    audio.node.onaudioprocess = null;
-    audio.node.disconnect();
+    if (audio.node) {
+      audio.node.onaudioprocess = null;
+      audio.node.disconnect();
+    }
     audio.context.close();
+  },
+
+  shootz_page_wait__deps: ['$Asyncify'],
+  shootz_page_wait: function (ms) {
+    Asyncify.handleSleep(function (wakeUp) {
+      var timer;
+      var end = function () {
+        if (Module.shootzWake !== end) return;
+        Module.shootzWake = null;
+        clearTimeout(timer);
+        wakeUp();
+      };
+      Module.shootzWake = end;
+      timer = setTimeout(end, ms);
+    });
+  },
+
+  // From inside the key's handler: the game goes on once that has returned.
+  shootz_page_wake: function () {
+    var wake = Module.shootzWake;
+    if (wake) Promise.resolve().then(wake);
+  },
+
+  shootz_page_request_frame: function () {
+    var frames = Module.shootzFrames;
+    if (!frames) {
+      frames = Module.shootzFrames = {pending: false};
+      frames.ask = function () {
+        if (frames.pending) return;
+        frames.pending = true;
+        requestAnimationFrame(function () {
+          frames.pending = false;
+          Module['_shootz_show_frame']();
+        });
+      };
+    }
+    frames.ask();
   },
 
   shootz_page_show_title: function (title) {

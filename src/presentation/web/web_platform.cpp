@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -30,16 +31,21 @@ namespace shootz {
 
 namespace {
 
-// Pictures at most this often (the page's own frames come at the display's
-// rate); an unchanged picture and the canvas's size are looked at again
-// this often.
+// Work runs this far ahead of the real clock before it sleeps: each sleep
+// is a timer of the page and a trip out of the game's stack and back.
+constexpr std::int64_t SleepSlackNs = 8'000'000;
+// The page's frames come this often.
 constexpr std::int64_t FrameNs = 16'666'667;
-constexpr std::int64_t PictureRecheckNs = 4'000'000;
-// A sleep is cut into slices of at most this, so a key ends a wait soon.
+// A held game (waitFor, the pause) looks this often whether it may go on.
 constexpr std::int64_t KeyCheckNs = 4'000'000;
 // The browser gets its thread back at least this often, even when the game
-// has no time to sleep: it draws, takes keys and feeds the audio only then.
+// has no time to sleep: it draws, takes keys and runs its timers only then.
 constexpr std::int64_t LongestRunNs = 16'000'000;
+// Whether the audio output came up or was suspended is looked at this often.
+constexpr std::int64_t OutputCheckNs = 16'000'000;
+// The pads have no events: they are looked at this often while there are
+// any, and at every other look after the page (a sleep's end) otherwise.
+constexpr std::int64_t PadLookNs = 8'000'000;
 
 // performance.now(), and a sleep that hands the thread to the browser.
 class PageClock : public MonotonicClock {
@@ -53,6 +59,9 @@ public:
     std::int64_t lastSleepEndNs = 0;
 };
 
+// The picture goes to the canvas on the page's own frames, when the game
+// has drawn since and the picture differs from the one shown; the game's
+// sleeps wait for their time or for a key.
 class PageHost : public WebPlatform, private PacedHost {
 public:
     explicit PageHost(WebOptions options)
@@ -60,8 +69,7 @@ public:
           replaying_(options.replaying),
           soundTime_(std::move(options.soundTime)),
           played_(clock_),
-          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this),
-          audio_(clock_),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this, SleepSlackNs),
           palette_(canvasPalette(DefaultPalette)),
           pads_(std::move(options.padKeys)),
           roundInFront_(std::move(options.roundInFront)) {
@@ -79,9 +87,21 @@ public:
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     }
 
+    // The page's frame has come (shootz_page_request_frame).
+    void showFrame() {
+        frameRequested_ = false;
+        if (ended_) return;
+        if (pause_.held()) {
+            if (outputChanged()) showPaused();
+        } else if (outputChanged() || !shown_.isLatest()) {
+            present();
+        }
+    }
+
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
     void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
+    void waitingForLine(bool waiting) override { pacer_.setWaitingForLine(waiting); }
 
     double secondsSinceMidnight(std::int64_t modelNs) override {
         if (fixedClock_) return std::fmod(*fixedClock_ + static_cast<double>(modelNs) / 1e9, 86400.0);
@@ -96,9 +116,23 @@ public:
     void shutdown() override {
         ended_ = true;
         audio_.stop();
-        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         shootz_page_game_ended();
     }
+
+    // The game's flow stays where it stopped, asleep for good; the page
+    // goes on answering (web_main.cpp).
+    [[noreturn]] void stopProgram(int) override { holdForGood(); }
+
+    [[noreturn]] void stopOnError(const char* message) override {
+        std::fprintf(stderr, "%s\n", message);
+        ended_ = true;
+        audio_.stop();
+        shootz_page_game_failed(message);
+        holdForGood();
+    }
+
+    bool over() const override { return ended_; }
 
     // The output counts only once it runs (after the first key press).
     SoundDevice* soundDevice() override {
@@ -124,6 +158,10 @@ public:
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
+    [[noreturn]] static void holdForGood() {
+        for (;;) emscripten_sleep(1u << 30);
+    }
+
     static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
     }
@@ -134,7 +172,10 @@ private:
 
     static EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void* self) {
         auto* host = static_cast<PageHost*>(self);
-        if (!host->ended_) host->pause_.focusLost(host->roundInFront_ && host->roundInFront_());
+        if (!host->ended_) {
+            host->pause_.focusLost(host->roundInFront_ && host->roundInFront_());
+            if (host->pause_.held()) shootz_page_wake();  // the game goes to its pause
+        }
         return EM_FALSE;
     }
 
@@ -166,6 +207,7 @@ private:
                 typed_ = true;
             }
         }
+        if (typed_ || meaning.pause) shootz_page_wake();
         return own || !meaning.keystrokes.empty();
     }
 
@@ -198,7 +240,8 @@ private:
     void showPaused() {
         shootz_page_output_size(&output_.width, &output_.height);
         drawPausedPicture(screenPixels(), screenSize(), palette_, paused_);
-        show(paused_, screenSize());
+        show(paused_, screenSize(), 0, screenSize().height);
+        rgba_.clear();  // the canvas holds the paused picture: the next goes out whole
     }
 
     // A replay's keys: Esc ends (at the game's next step, on its own
@@ -222,19 +265,28 @@ private:
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
         }
-        if (!ended_ && pads_.take(pagePads(), clock_.nowNs(), !pause_.held())) typed_ = true;
+        if (!ended_ && realNs >= nextPadLookNs_) {
+            std::vector<PagePad> pads = pagePads();
+            if (pads_.take(pads, clock_.nowNs(), !pause_.held())) typed_ = true;
+            padsThere_ = !pads.empty();
+            nextPadLookNs_ = realNs + PadLookNs;
+        }
         if (!ended_ && pause_.held()) holdWhilePaused();
         showTitle();
-        // Intervals of the real clock: a replay run fast runs its clock so
-        // much faster, or not at all while paused.
-        const std::int64_t pace = std::max(played_.speed(), 1);
-        if (!ended_ && (realNs >= nextPictureNs_ || played_.speed() == 0)) {
-            audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up since
-            if (outputChanged() || !shown_.isLatest()) {
-                present();
-                nextPictureNs_ = realNs + FrameNs * pace;
-            } else {
-                nextPictureNs_ = realNs + PictureRecheckNs * pace;
+        if (!ended_) {
+            if (realNs >= nextOutputCheckNs_) {
+                audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up, or been suspended
+                nextOutputCheckNs_ = realNs + OutputCheckNs;
+            }
+            audio_.handOverQueue();
+            // A frame of the page costs its whole round of work: asked for
+            // only when the picture differs, which is looked at twice a frame.
+            if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
+                nextCompareNs_ = realNs + FrameNs / 2;
+                if (!shown_.isLatest()) {
+                    frameRequested_ = true;
+                    shootz_page_request_frame();
+                }
             }
         }
         // What the pads type while a replay plays is taken back out by its player.
@@ -243,8 +295,24 @@ private:
         return typed;
     }
 
+    // The pictures come on the page's frames, not on deadlines of the game's;
+    // the pads and the title's messages have deadlines.
     std::int64_t nextServiceNs(std::int64_t realNs) override {
-        return std::min(nextPictureNs_, realNs + KeyCheckNs * std::max(played_.speed(), 1));
+        std::int64_t next = padsThere_ ? nextPadLookNs_ : NoDeadline;
+        std::int64_t nowNs = clock_.nowNs();
+        std::int64_t titleAt = title_.changesAtNs(nowNs);
+        if (titleAt != NoDeadline) next = std::min(next, realNs + (titleAt - nowNs));
+        return next;
+    }
+
+    void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
+        double ms = static_cast<double>(clockNs - clock.nowNs()) / 1e6;
+        if (ms <= 0) return;
+        // A replay's clock runs faster than the real one, or stands while paused.
+        if (replaying_)
+            ms = played_.speed() == 0 ? static_cast<double>(PlaybackClock::PausedSliceNs) / 1e6 : ms / played_.speed();
+        shootz_page_wait(static_cast<int>(std::min(std::ceil(ms), 1e9)));
+        clock_.lastSleepEndNs = clock_.nowNs();
     }
 
     bool outputChanged() const {
@@ -254,27 +322,42 @@ private:
     }
 
     // The newest picture, sharp then smooth in the 4:3 box, as the window
-    // shows it.
+    // shows it. While the room and the screen's size stay, only the band of
+    // rows that changed goes to the canvas.
     void present() {
+        PixelSize output;
+        shootz_page_output_size(&output.width, &output.height);
+        bool changesOnly = output == output_ && shown_.sameSizeAsScreen() && rgba_.size() == shown_.pixels().size();
+        if (changesOnly) shown_.findChangedRows(changedRows_);
         shown_.takeScreen();
-        shootz_page_output_size(&output_.width, &output_.height);
+        output_ = output;
         const std::vector<std::uint8_t>& pixels = shown_.pixels();
+        PixelSize size = shown_.size();
+        int first = 0, end = size.height;
+        if (changesOnly) {
+            auto changed = [&](int row) { return changedRows_[static_cast<std::size_t>(row)]; };
+            while (first < end && !changed(first)) ++first;
+            while (end > first && !changed(end - 1)) --end;
+            if (first == end) return;
+        }
         rgba_.resize(pixels.size());
-        for (std::size_t i = 0; i < pixels.size(); ++i) rgba_[i] = palette_[pixels[i]];
-        show(rgba_, shown_.size());
+        const auto width = static_cast<std::size_t>(size.width);
+        for (std::size_t i = first * width; i < end * width; ++i) rgba_[i] = palette_[pixels[i]];
+        show(rgba_, size, first, end);
     }
 
-    // Canvas pixels (R, G, B, A bytes) at `size` into the box.
-    void show(const std::vector<std::uint32_t>& rgba, PixelSize size) {
+    // Canvas pixels (R, G, B, A bytes) at `size` into the box; the rows from
+    // `first` to `end` are new.
+    void show(const std::vector<std::uint32_t>& rgba, PixelSize size, int first, int end) {
         PixelRect box = letterbox(output_);
         bool havePicture = size.width > 0 && rgba.size() == static_cast<std::size_t>(size.width) * size.height;
         if (!havePicture) {
-            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
+            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
             return;
         }
         PixelSize sharp = sharpSize(size, {box.width, box.height});
         shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), size.width, size.height,
-                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height);
+                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height, first, end);
     }
 
     std::optional<double> fixedClock_;
@@ -290,10 +373,15 @@ private:
     std::array<std::uint32_t, 256> palette_;
     bool typed_ = false;
     bool ended_ = false;
-    std::int64_t nextPictureNs_ = 0;
+    bool frameRequested_ = false;
+    bool padsThere_ = false;
+    std::int64_t nextOutputCheckNs_ = 0;
+    std::int64_t nextCompareNs_ = 0;
+    std::int64_t nextPadLookNs_ = 0;
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
-    std::vector<std::uint32_t> rgba_;
+    std::vector<std::uint32_t> rgba_;  // the picture shown, in the canvas's colours
+    std::vector<bool> changedRows_;
     WebGamepads pads_;
     RoundInFront roundInFront_;
     PlayerPause pause_;
@@ -303,10 +391,18 @@ private:
     std::vector<std::uint32_t> paused_;
 };
 
+PageHost* page = nullptr;  // the one the page's frames are for
+
 }  // namespace
 
 std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options) {
-    return std::make_unique<PageHost>(std::move(options));
+    auto host = std::make_unique<PageHost>(std::move(options));
+    page = host.get();
+    return host;
 }
 
 }  // namespace shootz
+
+extern "C" EMSCRIPTEN_KEEPALIVE void shootz_show_frame() {
+    if (shootz::page) shootz::page->showFrame();
+}

@@ -31,6 +31,8 @@ public:
     virtual void showLatestPicture() = 0;
     // The audio output runs (from the first key press on).
     virtual bool soundRuns() const = 0;
+    // The game has ended, or stopped on an error.
+    virtual bool over() const = 0;
     // The player's pause holds the game; the player's volume in percent;
     // the page's title.
     virtual bool paused() const = 0;

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-
 namespace shootz::testing {
 namespace {
 
@@ -103,9 +102,10 @@ TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningI
     passRealTime(500 * Ms);
     pacer.afterWork(model);
     passRealTime(2'000 * Ms);  // the host stopped for 2 s
+    model += RealtimePacer::LookEveryNs;  // the next work that looks at the clock
     pacer.afterWork(model);
-    EXPECT_EQ(model, 500 * Ms);
-    EXPECT_EQ(pacer.realNs(), 500 * Ms);
+    EXPECT_EQ(model, 500 * Ms + RealtimePacer::LookEveryNs);
+    EXPECT_EQ(pacer.realNs(), 500 * Ms + RealtimePacer::LookEveryNs);
     pacer.idle(model, 520 * Ms);
     EXPECT_EQ(model, 520 * Ms);
     // Once the second is over, a stall pulls the model forward as before.
@@ -113,6 +113,20 @@ TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningI
     passRealTime(2'000 * Ms);
     pacer.afterWork(model);
     EXPECT_EQ(model, 2'520 * Ms);
+}
+
+TEST_F(PacerTest, WorkOfLessThanALookGoesOnWithoutTheClock) {
+    std::int64_t model = 1 * Ms;
+    pacer.afterWork(model);
+    passRealTime(100 * Ms);  // unseen until the model has moved on by a look
+    model += RealtimePacer::LookEveryNs - 1;
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 1 * Ms + RealtimePacer::LookEveryNs - 1);
+    EXPECT_EQ(host.services.size(), 1u);
+    model += 1;
+    pacer.afterWork(model);
+    EXPECT_EQ(model, 100 * Ms);  // caught up
+    EXPECT_EQ(host.services.size(), 2u);
 }
 
 TEST_F(PacerTest, AnIdleWaitTakesModelAndRealClockToItsEnd) {
@@ -169,6 +183,80 @@ TEST_F(PacerTest, TheHeldTimeOfAPauseIsNoneOfTheProgramsAndThePaceGoesOnAsBefore
     pacer.idle(model, 60 * Ms);
     EXPECT_EQ(model, 60 * Ms);
     EXPECT_EQ(pacer.realNs(), 60 * Ms);
+}
+
+// A window whose waits end when a key comes, with a picture due now and then.
+class WakingHost : public PacedHost {
+public:
+    bool service(std::int64_t realNs) override {
+        services.push_back(realNs);
+        bool typed = keyAtNs >= 0 && realNs >= keyAtNs && !keyTaken;
+        keyTaken = keyTaken || typed;
+        return typed;
+    }
+    std::int64_t nextServiceNs(std::int64_t) override { return pictureAtNs; }
+    void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
+        std::int64_t keyClockNs = startNs + keyAtNs;
+        waits.push_back(clockNs - clock.nowNs());
+        clock.sleepUntilNs(keyAtNs >= 0 && !keyTaken && keyClockNs < clockNs ? std::max(keyClockNs, clock.nowNs()) : clockNs);
+    }
+    std::int64_t startNs = 0;
+    std::int64_t keyAtNs = -1;
+    bool keyTaken = false;
+    std::int64_t pictureAtNs = NoDeadline;
+    std::vector<std::int64_t> services, waits;
+};
+
+struct LineWaitTest : ::testing::Test {
+    FakeClock clock;
+    WakingHost host;
+    RealtimePacer pacer{clock, &host};
+    void SetUp() override {
+        host.startNs = clock.now;
+        pacer.setWaitingForLine(true);
+    }
+};
+
+TEST_F(LineWaitTest, AKeyEndsAWaitAtOnceAtItsTime) {
+    host.keyAtNs = 7 * Ms + 300'000;
+    std::int64_t model = 0;
+    pacer.idle(model, 1 * Ms);  // the line's step; the wait goes on past it
+    EXPECT_EQ(model, 7 * Ms + 300'000);
+    EXPECT_EQ(pacer.realNs(), 7 * Ms + 300'000);
+    EXPECT_EQ(host.waits.size(), 1u);  // one wait, no slices
+}
+
+TEST_F(LineWaitTest, WithNothingToDoTheWaitLastsUntilTheNextPictureOrItsLongest) {
+    struct Case {
+        std::int64_t pictureAtNs, expectedNs;
+    };
+    for (Case c : {Case{16 * Ms, 16 * Ms}, Case{PacedHost::NoDeadline, RealtimePacer::LongestLineWaitNs},
+                   Case{0, 1 * Ms}}) {  // a picture due now: the step of the line as it is
+        pacer.restart();
+        host.services.clear();
+        host.pictureAtNs = c.pictureAtNs;
+        std::int64_t model = 0;
+        pacer.idle(model, 1 * Ms);
+        EXPECT_EQ(model, c.expectedNs) << c.pictureAtNs;
+        EXPECT_EQ(pacer.realNs(), c.expectedNs) << c.pictureAtNs;
+    }
+}
+
+TEST_F(LineWaitTest, OtherWaitsEndWhereTheyAreAsked) {
+    pacer.setWaitingForLine(false);  // a wait on the sound queue
+    std::int64_t model = 0;
+    pacer.idle(model, 3 * Ms);
+    EXPECT_EQ(model, 3 * Ms);
+    EXPECT_EQ(pacer.realNs(), 3 * Ms);
+}
+
+TEST_F(LineWaitTest, WorkAheadSleepsOnceToTheModelTimeWithoutWakingForKeys) {
+    pacer.setWaitingForLine(false);
+    host.keyAtNs = 2 * Ms;
+    std::int64_t model = 9 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 9 * Ms);
+    EXPECT_EQ(model, 9 * Ms);
 }
 
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {

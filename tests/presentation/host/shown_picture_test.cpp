@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "presentation/presentation.h"
+#include "presentation/turtle.h"
+#include "state/game_state.h"
 #include "support/headless_fixture.h"
 
 namespace shootz::testing {
@@ -41,6 +46,75 @@ TEST_F(ShownPictureTest, FollowsTheScreenRowByRowAndAcrossModes) {
     EXPECT_FALSE(shown.sameSizeAsScreen());
     shown.takeScreen();
     EXPECT_EQ(shown.size(), (PixelSize{640, 480}));
+}
+
+// A host compares the pictures only after drawing: every way the game has of
+// changing the pixels must count as drawing, and nothing else may.
+TEST_F(ShownPictureTest, EveryWayOfDrawingCountsAndNothingElse) {
+    struct Case {
+        std::string what;
+        std::function<void()> act;
+        bool draws;
+    };
+    GameState blackScreen;
+    std::vector<Case> cases{
+        {"plotPoint", [] { plotPoint(3, 4); }, true},
+        {"drawLine", [] { drawLine(0, 0, 9, 9, 2); }, true},
+        {"drawBox", [] { drawBox(5, 5, 30, 30, 3); }, true},
+        {"fillBox", [] { fillBox(5, 5, 30, 30, 3); }, true},
+        {"drawCircle", [] { drawCircle(50, 50, 10, 4); }, true},
+        {"printText", [] { printText("HELLO", false); }, true},
+        {"a scroll", [] { for (int i = 0; i < 30; ++i) printText("x", true); }, true},
+        {"drawTurtle", [] { drawTurtle("C5 R10 D10"); }, true},
+        {"clearScreen", [] { clearScreen(); }, true},
+        {"setScreenMode", [] { setScreenMode(ScreenMode::MODE_640X480_16); }, true},
+        {"a state restored", [&] { restoreGameState(blackScreen); }, true},
+        {"setColour", [] { setColour(3); }, false},
+        {"moveTextCursor", [] { moveTextCursor(5, 5); }, false},
+        {"pollKey", [] { pollKey(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGameState();
+        setScreenMode(ScreenMode::MODE_320X200_256);
+        blackScreen = takeGameState();
+        fillBox(0, 0, 319, 199, 1);  // so that each drawing below changes pixels
+        ShownPicture shown;
+        shown.takeScreen();
+        EXPECT_FALSE(shown.drawnSince());
+        c.act();
+        EXPECT_EQ(shown.drawnSince(), c.draws);
+        EXPECT_EQ(shown.isLatest(), !c.draws);
+    }
+}
+
+TEST_F(ShownPictureTest, ASpriteCopiedCountsAsDrawing) {
+    setScreenMode(ScreenMode::MODE_320X200_256);
+    TurtleSprite sprite("C6 R8 D8");
+    plotPoint(40, 40);
+    drawTurtle(sprite);  // its picture kept
+    const std::int64_t copiesBefore = sprite.timesCopied();
+    fillBox(0, 0, 319, 199, 1);
+    ShownPicture shown;
+    shown.takeScreen();
+    plotPoint(40, 40);
+    drawTurtle(sprite);
+    ASSERT_EQ(sprite.timesCopied(), copiesBefore + 1);
+    EXPECT_TRUE(shown.drawnSince());
+    EXPECT_FALSE(shown.isLatest());
+}
+
+TEST_F(ShownPictureTest, PixelsDrawnOverWithTheSameAreStillTheLatest) {
+    setScreenMode(ScreenMode::MODE_320X200_256);
+    drawLine(10, 5, 20, 6, 4);
+    ShownPicture shown;
+    shown.takeScreen();
+    drawLine(10, 5, 20, 6, 4);  // a sprite drawn again where it stands
+    EXPECT_TRUE(shown.drawnSince());
+    EXPECT_TRUE(shown.isLatest());
+    EXPECT_FALSE(shown.drawnSince());  // found the same: nothing new until the next drawing
+    drawLine(10, 5, 20, 6, 0);
+    EXPECT_FALSE(shown.isLatest());
 }
 
 TEST_F(ShownPictureTest, TheWindowsFirstPictureIsBlackAtItsSize) {

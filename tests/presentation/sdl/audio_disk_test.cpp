@@ -1,5 +1,5 @@
 // Plays a tune and a tone through the SDL2 audio output into a file (SDL's
-// disk driver, paced at the true length of a buffer) and finds every note
+// disk driver, paced at about the length of a buffer) and finds every note
 // again in the samples: where it starts, how long it lasts, its pitch.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ protected:
         file = std::string(dir) + "/out.raw";
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        // The driver sleeps this long after each buffer: exactly a buffer's time.
+        // The driver sleeps this long after each buffer: a buffer's time in whole ms.
         setenv("SDL_DISKAUDIODELAY", std::to_string(AudioBufferSamples * 1000 / AudioSampleRate).c_str(), 1);
         device = openSdlAudio();
         ASSERT_NE(device, nullptr);
