@@ -68,6 +68,8 @@ endif()
 
 # Built with everything; make install builds it beside the game alone.
 add_custom_target(shootz_installed_files ALL DEPENDS ${SHOOTZ_INSTALLED_BUILT_FILES})
+# The icons are drawn by their own target alone (see Icons.cmake).
+add_dependencies(shootz_installed_files shootz_icons)
 
 # make deb: CPack's Debian generator, the libraries' packages found by
 # dpkg-shlibdeps.

@@ -211,20 +211,20 @@ row "the last Enter, at the credits" ms window_end_ms game_cycle_test.sh window-
 
 # The runner's video of the test scripts' tournament won, at 1280x960 and 30
 # frames a second: the seconds it takes, or its size in MB (the same on
-# every run). Nothing when the runner failed.
+# every run). Nothing when the runner failed (an old tree without --video).
 video_figure() {
-    local what=$1 extension=$2 work start value=""
-    work=$(mktemp -d) || return 0
+    local what=$1 extension=$2 folder start value=""
+    folder=$(mktemp -d "$work/video.XXXXXX") || return 0
     start=$(date +%s.%N)
-    if "$build/spronglehopper-headless" --clock 43200 --out "$work" --video "$work/tournament.$extension" \
-        "$here/../tests/data/scripts/tournament_won.txt" >/dev/null 2>"$err"; then
+    if "${runners[$side]}" --clock 43200 --out "$folder" --video "$folder/tournament.$extension" \
+        "$root/tests/data/scripts/tournament_won.txt" >/dev/null 2>"$err"; then
         if [[ $what == seconds ]]; then
             value=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
         else
-            value=$(awk -v b="$(stat -c %s "$work/tournament.$extension")" 'BEGIN { printf "%.2f", b / 1e6 }')
+            value=$(awk -v b="$(stat -c %s "$folder/tournament.$extension")" 'BEGIN { printf "%.2f", b / 1e6 }')
         fi
     fi
-    rm -rf "$work"
+    rm -rf "$folder"
     echo "$value"
 }
 

@@ -27,7 +27,7 @@ done
 # the package has one name and dpkg one database. Other users of apt are
 # waited for by apt itself (its lock timeout below).
 exec 9>/var/lock/spronglehopper-package-test.lock
-flock -w 600 9 || { echo "FAIL: another run of this test held the machine's package lock for 10 minutes"; exit 1; }
+flock -w 600 9 || { echo "SKIP: another run of this test has held the machine's package for 10 minutes"; exit 77; }
 if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qv '^not-installed$'; then
     echo "SKIP: $package is installed on this machine already; the test would remove it"
     exit 77

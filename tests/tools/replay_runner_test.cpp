@@ -86,6 +86,20 @@ TEST_F(ReplayRunnerTest, TheTestScriptsGamesPlayBackToTheSamePicturesStatesAndSo
     }
 }
 
+// A recording that stops with its script, inside a call of the game's (here
+// with the round card's line waiting), is checked and looked at there on
+// playback, before the game's steps unwind and tidy up.
+TEST_F(ReplayRunnerTest, AReplayStoppedByItsScriptIsCheckedAndLookedAtWhereItStopped) {
+    const std::string script = "until readLine 5000\nkey enter\nuntil runMenu 1000\nkey down p\n"
+                               "until readLine 2000\nstate last\n";
+    ASSERT_EQ(record(script, "--clock 43200", "stopped.replay").status, 0);
+    RunResult played = run(SHOOTZ_HEADLESS_RUNNER, "--replay stopped.replay --out played " +
+                                                       write("look.txt", "until replayOver 86400000\nstate last\n"));
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_EQ(played.err, "");
+    EXPECT_EQ(slurp(dir / "played" / "last.json"), slurp(dir / "recorded" / "last.json"));
+}
+
 TEST_F(ReplayRunnerTest, AKeyMovedByOnePassIsOutOfStepAtTheFirstRoundWhoseDigestDiffers) {
     // Player 2 fires after pass 764 or 765 of a match of two rounds to win:
     // the shot leaves a movement step later, so the round ends later.

@@ -332,7 +332,17 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     std::optional<InputJournal> journal;
     std::optional<InputReplay> player;
     if (!options.recordPath.empty()) journal.emplace(base, replayChecks(), "headless");
-    if (options.replay) player.emplace(base, replayChecks(), std::move(*options.replay), options.replayPath);
+    if (options.replay) {
+        player.emplace(base, replayChecks(), std::move(*options.replay), options.replayPath);
+        // The program stops where the recording did: what is left of the
+        // script looks at it there, before the game's steps unwind.
+        player->onOver = [this, &host] {
+            replayOver_ = true;
+            host.onTime = nullptr;
+            host.onCheckpoint = nullptr;
+            finishAfterEnd();
+        };
+    }
     installPlatform(journal ? static_cast<Platform*>(&*journal) : player ? static_cast<Platform*>(&*player) : &base);
     resetGameState();
     keepSoundLog(options.soundLogKept);
@@ -368,12 +378,6 @@ int GameScript::run(HeadlessPlatform& host, RunOptions options) {
             finishAfterEnd();
             outcome = Outcome::Ended;
         } catch (const ReplayOver&) {
-            // The program stops where the recording did: what is left of the
-            // script looks at it there.
-            replayOver_ = true;
-            host.onTime = nullptr;
-            host.onCheckpoint = nullptr;
-            finishAfterEnd();
             outcome = Outcome::Stopped;
         }
     } catch (const ReplayOutOfStep& error) {

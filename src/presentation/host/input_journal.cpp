@@ -81,8 +81,15 @@ void InputJournal::hostCall(std::int64_t naturalNs, Run run) {
         afterCall(call, naturalNs, keysBefore, at, ended_);
         throw;
     } catch (...) {
+        // The host stopped the run inside this call (a runner's script
+        // ended): the state to check is the one in the call, before the
+        // game's own steps unwind and tidy up behind them.
         --depth_;
         afterCall(call, naturalNs, keysBefore, at, false);
+        if (depth_ == 0 && !full_) {
+            stoppedIn_ = record(Kind::Stop, call);
+            stoppedIn_->digest = checks_.stateDigest();
+        }
         throw;
     }
     --depth_;
@@ -195,6 +202,7 @@ std::string InputJournal::text() {
     begin();
     if (full_) return stopped_;
     if (ended_) return text_;
+    if (stoppedIn_) return text_ + replayLine(*stoppedIn_);
     ReplayRecord r = record(Kind::Stop, calls_);
     r.digest = checks_.stateDigest();
     return text_ + replayLine(r);

@@ -12,6 +12,7 @@
 // for a disk.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "presentation/host/game_checks.h"
@@ -36,7 +37,8 @@ public:
     SoundDevice* soundDevice() override;
 
     // The replay as its file holds it: while the game goes on (or once the
-    // replay is full), a stop record at the latest call ends it.
+    // replay is full), a stop record at the latest call ends it, with the
+    // state's digest there (inside the call, where a host stopped the run).
     std::string text();
 
     // The game ended (its end record is written).
@@ -91,6 +93,7 @@ private:
     bool ended_ = false;
     bool full_ = false;
     std::string stopped_;  // the replay as it stopped once full
+    std::optional<ReplayRecord> stoppedIn_;  // where a host stopped the run inside a call
 };
 
 }  // namespace shootz

@@ -76,8 +76,13 @@ const ReplayRecord& InputReplay::expect(std::int64_t call, Kind kind, const char
 std::int64_t InputReplay::beginCall() {
     // A recording that stopped inside an answer stops here, at the next
     // call: the state it stopped in lay between the two.
-    if (stopDue_) throw ReplayOver{};
+    if (stopDue_) stopHere();
     return ++calls_;
+}
+
+void InputReplay::stopHere() {
+    if (onOver) onOver();
+    throw ReplayOver{};
 }
 
 void InputReplay::answered(std::int64_t call) {
@@ -108,7 +113,7 @@ void InputReplay::start() {
     while (const ReplayRecord* key = take(0, Kind::Key)) typeKeystroke(key->key);
     if (const ReplayRecord* stop = take(0, Kind::Stop)) {
         checkDigest(*stop, " at the replay's stop");
-        throw ReplayOver{};
+        stopHere();
     }
     checkLeftBehind(0);
 }
@@ -124,7 +129,7 @@ void InputReplay::finishCall(std::int64_t call, std::size_t keysBefore) {
     if (take(call, Kind::Quit)) endProgram();
     if (const ReplayRecord* stop = take(call, Kind::Stop)) {
         checkDigest(*stop, " at the replay's stop");
-        throw ReplayOver{};
+        stopHere();
     }
     checkLeftBehind(call);
 }

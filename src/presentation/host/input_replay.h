@@ -9,6 +9,7 @@
 // naming the replay's line: "FILE:LINE: out of step at round R of match M:
 // the digest differs".
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ public:
     // own output follows while it plays a replay.
     std::int64_t soundTick() const;
 
+    // Called where the replay stops, inside the call, before ReplayOver
+    // leaves it: the state there is the recorded one, as the game's steps
+    // have not unwound yet.
+    std::function<void()> onOver;
+
 private:
     // The audio output as the recorded game saw it: its answers replayed.
     class Output : public SoundDevice {
@@ -66,6 +72,7 @@ private:
     };
 
     std::int64_t beginCall();
+    [[noreturn]] void stopHere();
     // After an answer: no record of this call is left behind.
     void answered(std::int64_t call);
     // The record of `kind` for this call, if the replay has one there.
