@@ -15,7 +15,9 @@
 
 #include "flow/driver.h"
 #include "flow/host_view.h"
+#include "flow/online_keys.h"
 #include "flow/pad_keys.h"
+#include "presentation/clock.h"
 #include "presentation/errors.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
@@ -75,7 +77,7 @@ constexpr const char* Help =
     "  --join HOST[:PORT]  join the game at HOST and play player 2, with w/s/d or the\n"
     "                      arrows; the host's keys drive the menu, your Enter ends waits\n"
     "  --delay MS          the input delay, 1 to 1000 ms (default: from the round trip)\n"
-    "An online game is silent, cannot be paused, and is recorded as every game is.\n";
+    "An online game cannot be paused, and is recorded as every game is.\n";
 
 int usageError() {
     std::fputs(Usage, stderr);
@@ -208,21 +210,30 @@ int recorded(const Options& options) {
     shootz::WindowOptions window;
     window.padKeys = shootz::gamePadKeystrokes;
     window.roundInFront = shootz::roundInFront;
+    const bool playingOnline = options.online.mode != shootz::net::OnlineOptions::Mode::Off;
+    // Online, the game's sound queue keeps the model clock, the same in both
+    // games; the audio output follows it.
+    if (playingOnline) window.soundTime = [] { return shootz::soundTicksAt(shootz::modelNanoseconds()); };
     auto host = shootz::createSdlPlatform(window);
     if (!host) return 1;
     std::unique_ptr<shootz::net::OnlineSession> session;
     std::optional<shootz::net::OnlinePlatform> online;
-    if (options.online.mode != shootz::net::OnlineOptions::Mode::Off) {
+    if (playingOnline) {
         int status = 0;
         session = awaitOtherPlayer(*host, options.online, status);
         if (!session) return status;
-        online.emplace(*host, *session, true);
+        online.emplace(*host, *session,
+                       shootz::net::OnlineGameView{shootz::onlineKeystroke, shootz::replayChecks(), shootz::roundInFront},
+                       true);
         host->startClock();
     }
     shootz::Platform& game = online ? static_cast<shootz::Platform&>(*online) : *host;
     const std::string folder = shootz::replayFolder();
     std::vector<std::string> files;
-    if (!folder.empty()) files.push_back(shootz::newReplayPath(folder, std::time(nullptr)));
+    // The two games of a match on one computer take the odd and even names
+    // of the same second.
+    const int player = session ? session->localPlayer() : 1;
+    if (!folder.empty()) files.push_back(shootz::newReplayPath(folder, std::time(nullptr), player, session ? 2 : 1));
     if (!options.record.empty()) files.push_back(options.record);
     shootz::ReplayKeeper keeper(files, folder);
     shootz::InputJournal journal(game, shootz::replayChecks(), "window");

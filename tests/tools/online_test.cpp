@@ -21,6 +21,7 @@
 
 #include "presentation/host/net/handshake.h"
 #include "presentation/host/net/online_start.h"
+#include "presentation/host/replay_file.h"
 #include "support/runner_fixture.h"
 
 extern char** environ;
@@ -221,7 +222,7 @@ net::Handshake::State olderGame(net::NetLink& link, std::string& failure) {
 }
 
 TEST_F(OnlineTest, VersionsThatDifferEndWithOneLineOnBothSides) {
-    const std::string ours = net::gameVersion();
+    const std::string ours = gameVersion();
     const std::string theirsSaid = "the other player's game is version 0.9.0 (protocol 1) and this one " + ours +
                                    " (protocol 1): both players need the same version";
     const std::string oursSaid = "the other player's game is version " + ours +

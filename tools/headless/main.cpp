@@ -24,6 +24,9 @@
 
 #include "common/snapshot.h"
 #include "headless/game_script.h"
+#include "state/replay_checks.h"
+#include "flow/online_keys.h"
+#include "flow/host_view.h"
 #include "video/video_options.h"
 #if SHOOTZ_RUNNER_VIDEO
 #include "video/video_run.h"
@@ -264,7 +267,7 @@ int runner(int argc, char** argv) {
     allowPause(false);
     std::optional<net::OnlinePlatform> onlineHost;
     run.over = [&](Platform& inner) -> Platform& {
-        onlineHost.emplace(inner, *session, realtime);
+        onlineHost.emplace(inner, *session, net::OnlineGameView{onlineKeystroke, replayChecks(), roundInFront}, realtime);
         return *onlineHost;
     };
     int status = 0;

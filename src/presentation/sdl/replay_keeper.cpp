@@ -94,13 +94,13 @@ std::string replayFolder() {
     return state.empty() ? state : (fs::path(state) / "spronglehopper" / "replays").string();
 }
 
-std::string newReplayPath(const std::string& folder, std::time_t now) {
+std::string newReplayPath(const std::string& folder, std::time_t now, int first, int step) {
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     std::error_code error;
-    for (int n = 1;; ++n) {
+    for (int n = first;; n += step) {
         const std::string name = std::string(stamp) + (n > 1 ? "_" + std::to_string(n) : std::string()) + ".replay";
         const fs::path path = fs::path(folder) / name;
         if (!fs::exists(path, error)) return path.string();

@@ -60,8 +60,11 @@ private:
 std::string replayFolder();
 
 // A name in `folder` for a run that starts at `now`, by its local date and
-// time (2025-07-14_21-05-09.replay), taken by no file yet.
-std::string newReplayPath(const std::string& folder, std::time_t now);
+// time (2025-07-14_21-05-09.replay), taken by no file yet. Numbered from
+// `first` by `step` (_2, _3, ... after the first of the same second): the
+// two games of an online match on one computer, starting in the same second,
+// take the odd and the even numbers.
+std::string newReplayPath(const std::string& folder, std::time_t now, int first = 1, int step = 1);
 
 // Removes the replays of `folder` (files named as newReplayPath names them)
 // but the newest `count`; any other file stays.

@@ -167,7 +167,7 @@ private:
             }
             nextAudioCheckNs_ = realNs + AudioCheckNs;
         }
-        if (replaying_ && audio_ && soundTime_) audio_->follow(soundTime_(), played_.speed() != 1);
+        if (audio_ && soundTime_) audio_->follow(soundTime_(), replaying_ && played_.speed() != 1);
         // What pads type while a replay plays is taken back out by its player.
         return typed && !replaying_;
     }

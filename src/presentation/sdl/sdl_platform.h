@@ -20,7 +20,8 @@ struct WindowOptions {
     // nothing; Esc ends, Tab held plays 4 times as fast (16 with Shift),
     // Space pauses and goes on; the window's own keys (F11, the pause, the
     // volume, the screenshot) and closing it work as ever. The audio output
-    // follows `soundTime`, the sound tick the game's queue stands at.
+    // follows `soundTime`, the sound tick the game's queue stands at (an
+    // online game's too, whose queue keeps the model clock).
     bool replaying = false;
     std::function<std::int64_t()> soundTime;
 };

@@ -7,12 +7,15 @@
 # the guest fires (its d and its left arrow, both player 2's FIRE) and
 # misses, spending both its actions; the host's aimed shot wins the round and the match; the host's
 # Enter, n and Enter lead both to the credits, where both windows show the
-# same picture; the guest's Enter ends both games with status 0.
+# same picture; the guest's Enter ends both games with status 0. Each kept
+# its replay of the match, and both play back in the headless runner to the
+# same end.
 #
-#   online_windows_test.sh GAME
+#   online_windows_test.sh GAME RUNNER
 set -uo pipefail
 
 game=${1:?game binary}
+runner=${2:?headless runner}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
 host_pid="" guest_pid="" host_window="" guest_window=""
@@ -21,6 +24,7 @@ use() {
     if [[ $1 == host ]]; then game_pid=$host_pid window=$host_window; else game_pid=$guest_pid window=$guest_window; fi
 }
 stop_both() {
+    [[ $BASHPID == "$harness_pid" ]] || return 0  # a background subshell's exit
     for pid in $host_pid $guest_pid; do
         kill -CONT "$pid" 2>/dev/null
         kill "$pid" 2>/dev/null
@@ -66,7 +70,7 @@ both_show() {
 start_display
 start_window_manager
 
-"$game" --host 0 </dev/null >"$work/host.out" 2>"$work/host.err" &
+env "${SoundToNowhere[@]}" "$game" --host 0 </dev/null >"$work/host.out" 2>"$work/host.err" &
 host_pid=$!
 host_window=$(window_titled '^Spronglehopper Shootz - waiting for the other player: give them ') ||
     failed "no window of the host waiting for the other player"
@@ -76,7 +80,7 @@ port=${title##*:}
 grep -q "give them .*:$port " "$work/host.err" || failed "the host's stderr does not say what its title says: $title"
 echo "the host's title: $title"
 
-"$game" --join "127.0.0.1:$port" </dev/null >"$work/guest.out" 2>"$work/guest.err" &
+env "${SoundToNowhere[@]}" "$game" --join "127.0.0.1:$port" </dev/null >"$work/guest.out" 2>"$work/guest.err" &
 guest_pid=$!
 host_window=$(window_titled '^Spronglehopper Shootz - online, player 1$') || failed "the host's window is not online"
 guest_window=$(window_titled '^Spronglehopper Shootz - online, player 2$') || failed "the guest's window is not online"
@@ -156,5 +160,18 @@ for side in host guest; do
     ((status == 0)) || failed "the $side's game ended with status $status"
     [[ $side == host ]] && host_pid="" || guest_pid=""
 done
-grep -q "the other player left" "$work/host.err" "$work/guest.err" && failed "a side said the other left"
+grep -q "the other player left\|audio" "$work/host.err" "$work/guest.err" && failed "a side said more than it should"
+
+# Each side's replay, played back by the runner: the same last state.
+replays=("$work"/state/spronglehopper/replays/*.replay)
+((${#replays[@]} == 2)) || failed "not two replays but ${#replays[@]}: ${replays[*]}"
+printf 'until ended 600000\nstate last\n' >"$work/look.txt"
+for i in 0 1; do
+    mkdir -p "$work/played$i"
+    "$runner" --replay "${replays[$i]}" --out "$work/played$i" "$work/look.txt" >"$work/played$i.out" 2>&1 ||
+        failed "the runner could not play ${replays[$i]}: $(cat "$work/played$i.out")"
+done
+cmp -s "$work/played0/last.json" "$work/played1/last.json" || failed "the two replays end in different states"
+grep -q '"screen": *"showCredits"' "$work/played0/last.json" || failed "the replay does not end at the credits"
+echo "both replays play back in the runner to the same last state: $(cat "$work/played0.out")"
 echo "PASS: an online match in two windows, from the title to the credits"

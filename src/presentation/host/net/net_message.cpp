@@ -198,13 +198,13 @@ void get(Reader& r, Mark& m) {
 void put(Writer& w, const Digest& m) {
     w.u32(m.match);
     w.u32(m.round);
-    w.u64(m.pass);
+    w.u64(m.atNs);
     w.u64(m.value);
 }
 void get(Reader& r, Digest& m) {
     m.match = r.u32();
     m.round = r.u32();
-    m.pass = r.u64();
+    m.atNs = r.u64();
     m.value = r.u64();
 }
 

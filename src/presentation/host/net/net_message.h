@@ -84,12 +84,12 @@ struct Mark {
     std::vector<TimedKey> recent;  // 0..MaxKeysAMessage, ending at or before keysSent
 };
 
-// The game state's digest at a point both games pass: a round start
-// (`pass` 0 in a round's numbering is its start) or a pass of a round.
+// The game state's digest at a point both games pass: a round's start, or a
+// checkpoint in a round.
 struct Digest {
     std::uint32_t match = 0;
     std::uint32_t round = 0;
-    std::uint64_t pass = 0;  // main-loop passes since program start
+    std::uint64_t atNs = 0;  // the model clock; 0 at a round's start
     std::uint64_t value = 0;
 };
 

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/driver.h"
-#include "play/counters.h"
-#include "play/records.h"
 #include "presentation/errors.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
 #include "presentation/system.h"
-#include "presentation/host/net/game_digest.h"
 #include "presentation/host/net/input_delay.h"
-#include "presentation/host/net/online_keys.h"
 
 namespace shootz::net {
 
@@ -41,8 +36,8 @@ constexpr std::int64_t SettleNs = MarkIntervalMs * 1'000'000 / 2;
 
 }  // namespace
 
-OnlinePlatform::OnlinePlatform(Platform& inner, OnlineSession& session, bool realtime)
-    : inner_(inner), session_(session), realtime_(realtime) {
+OnlinePlatform::OnlinePlatform(Platform& inner, OnlineSession& session, OnlineGameView game, bool realtime)
+    : inner_(inner), session_(session), game_(std::move(game)), realtime_(realtime) {
     sendHostKeysTo(this);
 }
 
@@ -59,7 +54,7 @@ void OnlinePlatform::inInner(Call call) {
 }
 
 bool OnlinePlatform::take(const std::string& key) {
-    OnlineKey online = onlineKey(session_.localPlayer(), currentKeyScene(), key);
+    OnlineKey online = game_.keystroke(session_.localPlayer(), key);
     switch (online.kind) {
         case OnlineKey::Kind::Dropped: break;
         case OnlineKey::Kind::Typed: session_.press(online.key, std::max(modelNow_, modelNanoseconds())); break;
@@ -170,21 +165,21 @@ void OnlinePlatform::checkpoint() {
 }
 
 void OnlinePlatform::takeDigests() {
-    const ScreenId screen = currentScreen();
-    const auto roundNumber = static_cast<std::uint32_t>(match.roundNumber);
-    if (screen == ScreenId::ShowTitle && lastScreen_ == ScreenId::CalibrateSpeed) session_.digest({0, 0, 0}, gameDigest());
-    if (screen == ScreenId::StartRound && lastScreen_ != ScreenId::StartRound) {
-        if (roundNumber == 1) ++match_;
-        session_.digest({match_, roundNumber, 0}, gameDigest());
+    const std::int64_t now = modelNanoseconds();
+    if (const int beginning = game_.checks.roundBeginning()) {
+        round_ = static_cast<std::uint32_t>(beginning);
+        if (round_ == 1) ++match_;
+        lastDigestNs_ = now;
+        session_.digest({match_, round_, 0}, game_.checks.stateDigest());
+    } else if (game_.roundInFront() && now - lastDigestNs_ >= DigestIntervalNs) {
+        lastDigestNs_ = now;
+        session_.digest({match_, round_, static_cast<std::uint64_t>(now)}, game_.checks.stateDigest());
     }
-    if (screen == ScreenId::RunMainLoopPass) {
-        const std::int64_t passes = playCounters.mainLoopPasses;
-        if (passes > 0 && passes % PassesBetweenDigests == 0 && passes != lastDigestPass_) {
-            lastDigestPass_ = passes;
-            session_.digest({match_, roundNumber, static_cast<std::uint64_t>(passes)}, gameDigest());
-        }
-    }
-    lastScreen_ = screen;
+}
+
+SoundDevice* OnlinePlatform::soundDevice() {
+    inner_.soundDevice();
+    return nullptr;
 }
 
 void OnlinePlatform::finish(std::int64_t modelNs) {

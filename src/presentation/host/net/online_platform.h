@@ -7,28 +7,44 @@
 // only once it has every key due there, waiting for the other side if it
 // must (the picture holds, the window stays alive, nothing spins); it answers
 // the time of day from the host's start values; and it has both games
-// compare their digests at every round start and every so many passes.
+// compare their digests at every round start and every two seconds of a
+// round. The game's sound queue keeps the model clock, as both games' must;
+// the host's audio output, if it has one, follows it.
 //
 // The clock's moves are the game's own, never the real clock's: the host it
 // wraps must not pull the model forward (RealtimePacer::holdRealClock), and
 // a wait ends only at its end or at a key's point, the same in both games.
 #include <cstdint>
+#include <functional>
 
-#include "flow/screen_id.h"
+#include "presentation/host/game_checks.h"
 #include "presentation/host/host_keys.h"
 #include "presentation/host/net/online_session.h"
 #include "presentation/host/platform.h"
+#include "presentation/online_key.h"
 
 namespace shootz::net {
 
+// What the game says of its keys online and of where it stands: handed in
+// by the entry point, so that this host knows the game's screens no more
+// than the others do.
+struct OnlineGameView {
+    // What a keystroke of player 1 or 2 does (flow/online_keys.h).
+    std::function<OnlineKey(int player, const std::string& key)> keystroke;
+    // Where rounds begin, and the state's digest (state/replay_checks.h).
+    GameChecks checks;
+    // A round is being played (flow/host_view.h).
+    std::function<bool()> roundInFront;
+};
+
 class OnlinePlatform : public Platform, private KeyDestination {
 public:
-    // A digest every this many main-loop passes of a round, besides its start.
-    static constexpr std::int64_t PassesBetweenDigests = 512;
+    // A digest this often in a round, on the model clock, besides its start.
+    static constexpr std::int64_t DigestIntervalNs = 2'000'000'000;
 
     // `realtime`: the host under it paces the game by the real clock (the
     // window, the runner's --realtime); else it runs as fast as it can.
-    OnlinePlatform(Platform& inner, OnlineSession& session, bool realtime);
+    OnlinePlatform(Platform& inner, OnlineSession& session, OnlineGameView game, bool realtime);
     ~OnlinePlatform() override;
 
     void clockAdvanced(std::int64_t& modelNs) override;
@@ -38,8 +54,9 @@ public:
     void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
     void checkpoint() override;
     void shutdown() override { inner_.shutdown(); }
-    // The sound queue runs on the model clock, as both games' must.
-    SoundDevice* soundDevice() override { return nullptr; }
+    // The game sees no audio output: its queue keeps the model clock. The
+    // host's is opened all the same, to follow it.
+    SoundDevice* soundDevice() override;
 
     // The game is over (ProgramEnded reached the entry point, or an error):
     // tells the other side how. Whether this player left is known here.
@@ -62,13 +79,14 @@ private:
 
     Platform& inner_;
     OnlineSession& session_;
+    OnlineGameView game_;
     std::int64_t modelNow_ = 0;      // the clock as far as this host has seen it
     std::int64_t nextServeNs_ = 0;   // on the model clock: the next look at the network
     bool realtime_;
     bool localLeft_ = false;
-    ScreenId lastScreen_ = ScreenId::CalibrateSpeed;  // at the checkpoint before
-    std::uint32_t match_ = 0;                         // matches begun
-    std::int64_t lastDigestPass_ = -1;
+    std::uint32_t match_ = 0;   // matches begun
+    std::uint32_t round_ = 0;   // the round under way
+    std::int64_t lastDigestNs_ = 0;
 };
 
 }  // namespace shootz::net

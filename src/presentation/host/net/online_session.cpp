@@ -24,10 +24,11 @@ void keepBounded(std::map<DigestPoint, std::uint64_t>& digests) {
 }  // namespace
 
 std::string describe(const DigestPoint& point) {
-    if (point.match == 0) return "after the start-up count";
     std::string where = "round " + std::to_string(point.round) + " of match " + std::to_string(point.match);
-    if (point.pass == 0) return "at " + where;
-    return "in " + where + " (main-loop pass " + std::to_string(point.pass) + ")";
+    if (point.atNs == 0) return "at " + where;
+    char clock[48];
+    std::snprintf(clock, sizeof clock, " (at %.3f s of the game's clock)", static_cast<double>(point.atNs) / 1e9);
+    return "in " + where + clock;
 }
 
 OnlineSession::OnlineSession(std::unique_ptr<NetLink> link, StartValues start, MonotonicClock& clock)
@@ -99,7 +100,7 @@ void OnlineSession::onMessage(const Message& message) {
         std::string wrong = lockstep_.take(*mark);
         if (!wrong.empty()) outOfStep("out of step: " + wrong);
     } else if (const auto* digest = std::get_if<Digest>(&message.body)) {
-        DigestPoint point{digest->match, digest->round, digest->pass};
+        DigestPoint point{digest->match, digest->round, digest->atNs};
         theirs_[point] = digest->value;
         keepBounded(theirs_);
         compare(point);
@@ -126,7 +127,7 @@ void OnlineSession::digest(const DigestPoint& point, std::uint64_t value) {
     if (ending_ != Ending::None) return;
     mine_[point] = value;
     keepBounded(mine_);
-    link_->send(Digest{point.match, point.round, point.pass, value});
+    link_->send(Digest{point.match, point.round, point.atNs, value});
     compare(point);
 }
 

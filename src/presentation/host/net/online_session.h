@@ -19,17 +19,16 @@
 
 namespace shootz::net {
 
-// A point both games pass where they compare digests: a round's start (the
-// title's, after the start-up count, is round 0 of match 0) or a pass of a
-// round.
+// A point both games pass where they compare digests: a round's start, or
+// a checkpoint in a round.
 struct DigestPoint {
     std::uint32_t match = 0;
     std::uint32_t round = 0;
-    std::uint64_t pass = 0;  // main-loop passes since program start; 0 at a round's start
+    std::uint64_t atNs = 0;  // the model clock; 0 at a round's start
     auto operator<=>(const DigestPoint&) const = default;
 };
-// "at round 3 of match 2", "in round 3 of match 2 (main-loop pass 5120)",
-// "after the start-up count".
+// "at round 3 of match 2", "in round 3 of match 2 (at 61.234 s of the
+// game's clock)".
 std::string describe(const DigestPoint& point);
 
 class OnlineSession {

@@ -6,10 +6,9 @@
 #include <thread>
 
 #include "presentation/host/net/handshake.h"
+#include "presentation/host/replay_file.h"
 
 namespace shootz::net {
-
-const char* gameVersion() { return SHOOTZ_GAME_VERSION; }
 
 std::optional<int> parseDelayMs(const std::string& text) {
     if (text.empty() || text.size() > 4) return std::nullopt;
@@ -40,7 +39,7 @@ std::unique_ptr<OnlineSession> startOnlineGame(const OnlineOptions& options, dou
         hooks.say("joining the game at " + peerName);
     }
     HandshakeSettings settings;
-    settings.gameVersion = gameVersion();
+    settings.gameVersion = shootz::gameVersion();
     settings.timeOfDay = timeOfDay;
     settings.delayByHandMs = options.delayByHandMs;
     settings.peerName = peerName;

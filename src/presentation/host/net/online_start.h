@@ -13,9 +13,6 @@
 
 namespace shootz::net {
 
-// This program's version, as the handshake compares it.
-const char* gameVersion();
-
 struct OnlineOptions {
     enum class Mode { Off, Host, Join };
     Mode mode = Mode::Off;

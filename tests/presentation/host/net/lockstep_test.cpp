@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "presentation/host/net/online_keys.h"
 #include "presentation/keyboard.h"
 
 namespace shootz::net {
@@ -106,51 +105,6 @@ TEST(Lockstep, RefusesKeysTheOtherGameCannotHaveSent) {
     EXPECT_EQ(host.take(keysOf(2, 3, {{30 * Ms, "d"}})), "keys numbered from 3 where 0 was next");
     host.take(Mark{40 * Ms, 0, 0, 0, {}});
     EXPECT_EQ(host.take(keysOf(2, 0, {{40 * Ms, "d"}})), "a key due at a point the other game had closed");
-}
-
-TEST(OnlineKeys, TheHostDrivesTheGameTheGuestPlaysPlayerTwo) {
-    const KeyScene round{ScreenId::RunMainLoopPass, false};
-    const KeyScene card{ScreenId::StartRound, true};
-    const KeyScene menu{ScreenId::RunMenu, false};
-    const KeyScene count{ScreenId::CalibrateSpeed, false};
-    const KeyScene playAgain{ScreenId::AskPlayAgain, true};
-    using K = OnlineKey::Kind;
-    struct Case {
-        int player;
-        KeyScene scene;
-        std::string key;
-        K kind;
-        std::string typed;
-    };
-    const Case cases[] = {
-        {1, round, "d", K::Typed, "d"},
-        {1, round, KeyLeft, K::Dropped, ""},   // the arrows are player 2's
-        {1, round, "k", K::Typed, "k"},
-        {1, round, KeyEsc, K::Typed, KeyEsc},  // ends both games
-        {1, menu, KeyDown, K::Typed, KeyDown},
-        {1, menu, "p", K::Typed, "p"},
-        {1, playAgain, "n", K::Typed, "n"},
-        {2, round, "w", K::Typed, KeyUp},
-        {2, round, "s", K::Typed, KeyDown},
-        {2, round, "d", K::Typed, KeyLeft},
-        {2, round, KeyLeft, K::Typed, KeyLeft},
-        {2, round, KeyRight, K::Dropped, ""},
-        {2, round, "t", K::Dropped, ""},
-        {2, round, KeyEsc, K::Leave, ""},
-        {2, count, KeyEsc, K::Leave, ""},
-        {2, card, KeyEnter, K::Typed, KeyEnter},
-        {2, card, "5", K::Dropped, ""},
-        {2, card, "d", K::Dropped, ""},
-        {2, card, KeyEsc, K::Dropped, ""},
-        {2, menu, KeyDown, K::Dropped, ""},
-        {2, menu, "p", K::Dropped, ""},
-        {2, playAgain, "y", K::Dropped, ""},
-    };
-    for (const Case& c : cases) {
-        OnlineKey got = onlineKey(c.player, c.scene, c.key);
-        EXPECT_EQ(got.kind, c.kind) << c.player << " " << c.key;
-        EXPECT_EQ(got.key, c.typed) << c.player << " " << c.key;
-    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-#include "presentation/host/net/online_keys.h"
+#include "flow/online_keys.h"
+
+#include <optional>
 
 #include "flow/driver.h"
 #include "presentation/keyboard.h"
 #include "presentation/text.h"
 
-namespace shootz::net {
+namespace shootz {
 
 namespace {
 
@@ -22,9 +24,7 @@ OnlineKey typed(std::string key) { return {OnlineKey::Kind::Typed, std::move(key
 
 }  // namespace
 
-KeyScene currentKeyScene() { return KeyScene{currentScreen(), waitingInReadLine()}; }
-
-OnlineKey onlineKey(int player, const KeyScene& scene, const std::string& key) {
+OnlineKey onlineKeystrokeIn(int player, const OnlineScene& scene, const std::string& key) {
     const bool round = scene.screen == ScreenId::RunMainLoopPass;
     if (player == 1) {
         // The arrows of a round are player 2's.
@@ -40,4 +40,8 @@ OnlineKey onlineKey(int player, const KeyScene& scene, const std::string& key) {
     return {};
 }
 
-}  // namespace shootz::net
+OnlineKey onlineKeystroke(int player, const std::string& key) {
+    return onlineKeystrokeIn(player, OnlineScene{currentScreen(), waitingInReadLine()}, key);
+}
+
+}  // namespace shootz
