@@ -247,9 +247,13 @@ private:
                 nextOutputCheckNs_ = realNs + OutputCheckNs;
             }
             audio_.handOverQueue();
-            // A frame of the page costs its whole round of work: asked for
-            // only when the picture differs, which is looked at twice a frame.
-            if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
+            // A new screen mode shows at once (the first picture among them);
+            // otherwise a frame of the page costs its whole round of work:
+            // asked for only when the picture differs, which is looked at
+            // twice a frame.
+            if (!shown_.sameSizeAsScreen() && screenSize().width > 0) {
+                present();
+            } else if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
                 nextCompareNs_ = realNs + FrameNs / 2;
                 if (!shown_.isLatest()) {
                     frameRequested_ = true;
