@@ -44,12 +44,22 @@ public:
     void setVolume(double volume) override;
 
     // After work, on the program's thread: the queue goes to the audio
-    // thread again whenever it changed since.
+    // thread again whenever it changed since; a quiet output rests and
+    // wakes (see handOverQueue in web_audio.cpp).
     void handOverQueue();
 
+    // Whether the output may rest: only while the program waits for a typed
+    // line (a first sound after it starts the few milliseconds the
+    // browser takes to wake its audio thread late).
+    void mayRest(bool may);
+
 private:
+    // A waking output is looked at this often.
+    static constexpr std::int64_t WakeLookNs = 4'000'000;
+
     // Samples of the output's clock now, never back.
     std::int64_t samplesNow();
+    void goOnFromHere();
 
     bool requested_ = false;
     bool running_ = false;
@@ -58,6 +68,10 @@ private:
     std::int64_t leadFrames_ = 0;
     std::int64_t samples_ = 0;
     bool held_ = false;
+    bool mayRest_ = false;
+    bool resting_ = false;            // the browser's audio thread sleeps
+    bool waking_ = false;             // asked to wake, not up yet
+    std::int64_t lastSoundEnd_ = 0;   // the clock's sample where the latest sound ends
     double volume_ = 1;
     bool queueHandedOver_ = false;
     std::uint64_t handedOverAt_ = 0;  // soundQueueChanges() then

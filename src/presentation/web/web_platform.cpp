@@ -93,7 +93,10 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
     void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
-    void waitingForLine(bool waiting) override { pacer_.setWaitingForLine(waiting); }
+    void waitingForLine(bool waiting) override {
+        pacer_.setWaitingForLine(waiting);
+        audio_.mayRest(waiting);
+    }
 
     double secondsSinceMidnight(std::int64_t modelNs) override {
         if (fixedClock_) return std::fmod(*fixedClock_ + static_cast<double>(modelNs) / 1e9, 86400.0);
