@@ -8,10 +8,10 @@
 # make measure  builds, then prints the figures of scripts/measure.sh: how
 #            quickly the window's game ends on a close, Esc or the last Enter,
 #            the CPU share of the window and the page, the tone latency, the
-#            first picture, the headless speed and the download's size,
-#            medians of MEASURE_RUNS (5); OLD=DIR builds another clone of the
-#            game (an older commit) and measures it beside, turn about; not
-#            part of make test (minutes)
+#            first picture, the headless speed, the download's size and the
+#            time and size of a video, medians of MEASURE_RUNS (5); OLD=DIR
+#            builds another clone of the game (an older commit) and measures
+#            it beside, turn about; not part of make test (minutes)
 # make fuzz  builds the fuzz targets with clang and libFuzzer (their own
 #            packages, scripts/packages-fuzz.txt) and runs each for
 #            FUZZ_SECONDS (60); not part of make test

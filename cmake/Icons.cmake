@@ -20,4 +20,6 @@ add_custom_command(
   COMMAND shootz_icongen "${SHOOTZ_ICON_DIR}" "${SHOOTZ_WINDOW_ICON_SOURCE}" ${SHOOTZ_WINDOW_ICON_SIZE} ${SHOOTZ_ICON_SIZES}
   DEPENDS shootz_icongen
   COMMENT "Drawing the game's icon from player 1's figure")
-add_custom_target(shootz_icons DEPENDS ${SHOOTZ_ICON_FILES})
+# One target owns the drawing: whatever uses the icons depends on it, so a
+# parallel build never runs the generator twice at once.
+add_custom_target(shootz_icons DEPENDS ${SHOOTZ_ICON_FILES} "${SHOOTZ_WINDOW_ICON_SOURCE}")

@@ -5,14 +5,11 @@ set(SHOOTZ_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(SHOOTZ_WEB_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/src/presentation/web")
 
 # The page's host sleeps inside the game's own loops and waits (Asyncify
-# unwinds to the browser and back). Without exceptions, which would cost a
-# fifth of the download: the program's end and its errors go to the host,
-# which holds the game's flow there for good.
-target_compile_options(shootz_core PUBLIC -fno-exceptions)
-# Only the window reads and writes the player's files: that code throws, is
-# built as it is, and is left out at the link.
-set_source_files_properties(src/presentation/host/whole_file.cpp src/presentation/host/window_settings.cpp
-                            PROPERTIES COMPILE_OPTIONS -fexceptions)
+# unwinds to the browser and back). With exceptions: a replay's player stops
+# the game from deep inside it when the recording ends or goes out of step,
+# and its reader refuses a bad file, all by exceptions that the entry takes.
+target_compile_options(shootz_core PUBLIC -fexceptions)
+target_link_options(shootz_core PUBLIC -fexceptions)
 
 # nlohmann/json (the state JSON) and xxHash (the state's digest) are used as
 # headers alone: the system's copies, seen through a directory of their own

@@ -11,7 +11,7 @@ build="$1"
 seconds="${2:-60}"
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(turtle music read_line script player_files)
+[[ ${#targets[@]} -gt 0 ]] || targets=(turtle music read_line script player_files replay net_message)
 
 seeds="$(mktemp -d)"
 trap 'rm -rf "$seeds"' EXIT

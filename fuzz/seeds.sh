@@ -2,13 +2,14 @@
 # Writes the seed inputs of the fuzz targets into OUT/<target>/, taken from
 # the game's own strings so that they follow the sources: the sprite and
 # scenery strings, the tunes, the runners' example scripts. The hand-made
-# seeds beside this script (corpus/<target>/) are used as well.
+# seeds beside this script (corpus/<target>/) are used as well; those of
+# the replays are games recorded by the window and the runner.
 #
 #   fuzz/seeds.sh OUT
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$1"
-mkdir -p "$out"/{turtle,music,read_line,script,player_files}
+mkdir -p "$out"/{turtle,music,read_line,script,player_files,replay,net_message}
 
 # Every string literal of the given files, one a line.
 literals() { grep -hv '#include' "$@" | grep -o '"[^"]*"' | sed 's/^"//; s/"$//'; }
@@ -46,6 +47,19 @@ done
 for script in "$root"/tests/data/golden/*.ops "$root"/tests/data/scripts/* "$root"/docs/scripts/*; do
   [[ -f "$script" ]] && cp "$script" "$out/script/$(basename "$script")"
 done
+# One packet of each message of an online game, as the games send them (the
+# worked examples of tests/presentation/host/net/net_message_test.cpp).
+printf '\001\001\000\000\000\001\000\005\061\056\060\056\060\000\000' >"$out/net_message/hello"
+printf '\001\001\000\000\000\001\000\005\061\056\060\056\060\170\000' >"$out/net_message/hello-delay"
+printf '\002\001\000\000\000\025\315\133\007\000\000\000\000' >"$out/net_message/probe"
+printf '\003\001\000\000\000\025\315\133\007\000\000\000\000' >"$out/net_message/probe-reply"
+printf '\004\001\000\000\000\001\000\005\061\056\060\056\060\000\000\000\000\020\030\345\100\024\000' >"$out/net_message/start"
+printf '\005\001\000\000\000\002\000\005\061\056\061\056\060' >"$out/net_message/refusal"
+printf '\006\001\000\000\000\001\000\000\000\000\002\000\055\061\001\000\000\000\000\001\144\000\132\142\002\000\000\000\000\002\000\110' >"$out/net_message/keys"
+printf '\006\007\000\000\000\002\011\000\000\000\001\000\057\150\131\000\000\000\000\001\015' >"$out/net_message/keys-guest"
+printf '\007\001\000\000\000\000\121\045\002\000\000\000\000\002\000\000\000\001\000\000\000\001\000\000\000\001\000\055\061\001\000\000\000\000\001\144' >"$out/net_message/mark"
+printf '\010\001\000\000\000\001\000\000\000\002\000\000\000\240\017\000\000\000\000\000\000\357\315\253\211\147\105\043\001' >"$out/net_message/digest"
+printf '\011\001\000\000\000\002\000\004\153\364\024\000\000\000' >"$out/net_message/bye"
 # The player's files as the README shows them, good lines and bad.
 printf '%s\n' "Q = player1 up" "A = Player1   Down" "Space = player1 fire   # the thumb" "= = t" \
     "Nonsense = player1 up" "Q = player2 fire" "F9 = m" >"$out/player_files/keys"

@@ -208,3 +208,27 @@ done
 row "Esc in a round" ms window_end_ms game_window_test.sh window
 row "Esc in a round after resizes and fullscreen" ms window_end_ms game_window_test.sh resize
 row "the last Enter, at the credits" ms window_end_ms game_cycle_test.sh window-manager
+
+# The runner's video of the test scripts' tournament won, at 1280x960 and 30
+# frames a second: the seconds it takes, or its size in MB (the same on
+# every run). Nothing when the runner failed (an old tree without --video).
+video_figure() {
+    local what=$1 extension=$2 folder start value=""
+    folder=$(mktemp -d "$work/video.XXXXXX") || return 0
+    start=$(date +%s.%N)
+    if "${runners[$side]}" --clock 43200 --out "$folder" --video "$folder/tournament.$extension" \
+        "$root/tests/data/scripts/tournament_won.txt" >/dev/null 2>"$err"; then
+        if [[ $what == seconds ]]; then
+            value=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.2f", e - s }')
+        else
+            value=$(awk -v b="$(stat -c %s "$folder/tournament.$extension")" 'BEGIN { printf "%.2f", b / 1e6 }')
+        fi
+    fi
+    rm -rf "$folder"
+    echo "$value"
+}
+
+for extension in webm mp4; do
+    row "the tournament won's video as .$extension" s video_figure seconds "$extension"
+    row "the tournament won's video as .$extension: size" MB video_figure size "$extension"
+done

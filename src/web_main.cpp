@@ -5,6 +5,10 @@
 //                    (0 <= SECONDS < 86400), for runs that must repeat
 //   --sound-log      keep the log of every sound queued (shootz_sound_log)
 //
+// Every game is recorded, and the page keeps its replay (the last game); a
+// replay the page hands over (shootz_page_replay_*) is played instead, the
+// page's keys driving only its pace.
+//
 // For the page's own script and its tests the program also answers what it
 // is doing (shootz_state, shootz_digest, shootz_status, shootz_sound_log) and
 // can be held between two passes of the main loop (shootz_hold_at_pass).
@@ -23,12 +27,17 @@
 #include "flow/pad_keys.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
+#include "presentation/errors.h"
 #include "presentation/host/decimal_number.h"
+#include "presentation/host/input_journal.h"
+#include "presentation/host/input_replay.h"
+#include "presentation/host/replay_file.h"
 #include "presentation/sound_queue.h"
 #include "presentation/text.h"
 #include "presentation/web/web_page.h"
 #include "presentation/web/web_platform.h"
 #include "state/game_state.h"
+#include "state/replay_checks.h"
 #include "state/state_digest.h"
 
 namespace {
@@ -37,6 +46,10 @@ shootz::WebPlatform* host = nullptr;
 // Hold the game before this main-loop pass begins (-1: run freely).
 long long holdBeforePass = -1;
 bool held = false;
+bool ended = false;  // the game has stopped, or never started
+// Where a replay stands: none played, playing, over (played to its stop),
+// or failed (it could not be read, or went out of step).
+const char* replayStatus = "none";
 std::string answer;  // the latest text handed to the page
 
 // Between two passes, as the headless runner's `until pass N`: N passes
@@ -87,7 +100,7 @@ EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
     shootz::JsonText out;
     out.beginObject();
     out.key("ended");
-    out.value(host && host->over());
+    out.value(ended || (host && host->over()));
     out.key("readLine");
     out.value(shootz::waitingInReadLine());
     out.key("held");
@@ -102,6 +115,8 @@ EMSCRIPTEN_KEEPALIVE const char* shootz_status() {
     out.value(host ? host->volumePercent() : 100);
     out.key("title");
     out.value(host ? host->title() : std::string());
+    out.key("replay");
+    out.value(std::string(replayStatus));
     out.end();
     return handOver(out.take());
 }
@@ -139,12 +154,73 @@ int main(int argc, char** argv) {
             soundLogKept = true;
         }
     }
-    // The host outlives main: the page may still ask after the end.
-    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(clock, shootz::gamePadKeystrokes, shootz::roundInFront);
+    std::string replayName;
+    std::optional<shootz::Replay> replay;
+    if (const int size = shootz_page_replay_size(); size > 0) {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        shootz_page_replay_text(text.data(), size);
+        replayName.assign(256, '\0');
+        shootz_page_replay_name(replayName.data(), static_cast<int>(replayName.size()));
+        replayName.resize(std::strlen(replayName.c_str()));
+        try {
+            replay = shootz::readReplayText(text);
+        } catch (const shootz::ReplayError& error) {
+            replayStatus = "failed";
+            shootz_page_replay_failed(shootz::replayErrorReport(replayName, error).c_str());
+            ended = true;
+            return 2;
+        }
+    }
+    // The host, the recorder and the player outlive main: the page may
+    // still ask after the end.
+    static std::unique_ptr<shootz::InputReplay> player;
+    static std::unique_ptr<shootz::InputJournal> journal;
+    shootz::WebOptions options;
+    options.fixedClock = clock;
+    options.replaying = replay.has_value();
+    options.soundTime = [] { return player ? player->soundTick() : 0; };
+    options.padKeys = shootz::gamePadKeystrokes;
+    options.roundInFront = shootz::roundInFront;
+    static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(options);
     host = platform.get();
     host->onCheckpoint = holdIfAsked;
-    shootz::installPlatform(host);
+    if (replay) {
+        player = std::make_unique<shootz::InputReplay>(*host, shootz::replayChecks(), std::move(*replay), replayName);
+        shootz::installPlatform(player.get());
+        replayStatus = "playing";
+    } else {
+        journal = std::make_unique<shootz::InputJournal>(*host, shootz::replayChecks(), "browser");
+        journal->onMilestone = [] { shootz_page_keep_replay(journal->text().c_str()); };
+        shootz::installPlatform(journal.get());
+    }
     shootz::keepSoundLog(soundLogKept);
-    shootz::runGame();  // never returns: the host holds the game's flow at its end
-    return 0;
+    try {
+        if (player) player->start();
+        shootz::runGame();
+    } catch (const shootz::ProgramEnded& end) {
+        ended = true;
+        if (player) replayStatus = "ended";
+        return end.status;
+    } catch (const shootz::ReplayOver&) {
+        // The recording stopped here: the picture stays.
+        replayStatus = "over";
+        shootz::installPlatform(host);
+        host->showLatestPicture();
+        shootz_page_replay_over();
+        return 0;
+    } catch (const shootz::ReplayOutOfStep& error) {
+        replayStatus = "failed";
+        std::fprintf(stderr, "%s\n", error.what());
+        shootz_page_replay_failed(error.what());
+        ended = true;
+        return 2;
+    } catch (const shootz::IllegalFunctionCall& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        shootz_page_game_failed(error.what());
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", error.what());
+        shootz_page_game_failed(error.what());
+    }
+    ended = true;
+    return 1;
 }

@@ -1,6 +1,7 @@
 // The page around the game: hands the address's settings to the program,
-// shows what becomes of the sound and of the game, switches fullscreen, and
-// lets a test look in through window.shootz.
+// shows what becomes of the sound and of the game, switches fullscreen,
+// keeps the last game as a replay and plays one given to it, and lets a
+// test look in through window.shootz.
 (function () {
   'use strict';
   var params = new URLSearchParams(location.search);
@@ -14,6 +15,13 @@
   var screen = document.getElementById('screen');
   var message = document.getElementById('message');
   var again = document.getElementById('again');
+  var download = document.getElementById('download');
+  // The last game played, kept in the page's storage; a replay dropped on
+  // the page, for the page loaded again to play.
+  var LastGameKey = 'spronglehopper-last-game';
+  var DroppedKey = 'spronglehopper-dropped-replay';
+  var LargestReplayBytes = 32 << 20;
+  var storageRefused = false;
   var firstPictureMs = null;
   var ready = false;
   // A refused setting of the address stays in front of whatever else is said;
@@ -54,7 +62,7 @@
       if (drawn && firstPictureMs === null) firstPictureMs = performance.now();  // since the page was asked for
     },
     onGameEnded: function () {
-      say('The game has ended.');
+      say(Module.shootzReplay ? 'The replay has ended.' : 'The game has ended.');
       again.hidden = false;
       again.focus();
     },
@@ -74,6 +82,24 @@
       var dash = title.indexOf(' - ');
       note = dash < 0 ? '' : title.slice(dash + 3).replace(/^./, function (c) { return c.toUpperCase(); }) + '.';
       show();
+    },
+    onReplayKept: function (text) {
+      try {
+        localStorage.setItem(LastGameKey, text);
+      } catch (error) {
+        if (!storageRefused) console.warn('The last game cannot be kept in the page\'s storage: ' + error);
+        storageRefused = true;
+      }
+      offerDownload(text);
+    },
+    onReplayOver: function () {
+      say('The replay is over: the game went on from here when it was recorded.');
+      again.hidden = false;
+    },
+    onReplayFailed: function (why) {
+      console.error(why);
+      say(why);
+      again.hidden = false;
     },
     toggleFullscreen: toggleFullscreen,
     print: function (text) { console.log(text); },
@@ -105,6 +131,72 @@
 
   function text(pointer) { return Module.UTF8ToString(pointer); }
 
+  // The download of the last game, as a file of its own.
+  function offerDownload(replay) {
+    if (download.href) URL.revokeObjectURL(download.href);
+    download.href = URL.createObjectURL(new Blob([replay], {type: 'text/plain'}));
+    download.hidden = false;
+  }
+  try {
+    var kept = localStorage.getItem(LastGameKey);
+    if (kept) offerDownload(kept);
+  } catch (error) {}
+
+  // A replay file dropped on the page plays in the page loaded again.
+  document.addEventListener('dragover', function (event) {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', function () { document.body.classList.remove('dropping'); });
+  document.addEventListener('drop', function (event) {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    var file = event.dataTransfer && event.dataTransfer.files[0];
+    if (!file) return;
+    if (file.size > LargestReplayBytes) {
+      say(file.name + ' is larger than 32 MiB: no replay of this game.');
+      return;
+    }
+    file.text().then(function (replay) {
+      sessionStorage.setItem(DroppedKey, JSON.stringify({name: file.name, text: replay}));
+      location.href = location.pathname + '?dropped';
+    }).catch(function (error) { say(file.name + ' cannot be read: ' + error); });
+  });
+
+  // The program starts once the replay to play, if any, is at hand.
+  function startGame(replay) {
+    if (replay) {
+      Module.shootzReplay = replay;
+      say('A replay of ' + replay.name + ': a key starts its sound; Tab held runs it fast, with Shift faster; ' +
+          'Space pauses; Esc ends.');
+    }
+    var script = document.createElement('script');
+    script.src = 'shootz.js';
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  if (params.has('dropped')) {
+    var dropped = null;
+    try {
+      dropped = JSON.parse(sessionStorage.getItem(DroppedKey));
+    } catch (error) {}
+    if (dropped) startGame(dropped);
+    else say('No replay was dropped on this page: drop one again.');
+  } else if (params.has('replay')) {
+    var address = params.get('replay');
+    fetch(address).then(function (response) {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response.text();
+    }).then(function (replay) {
+      startGame({name: address, text: replay});
+    }).catch(function (error) {
+      say('The replay ' + address + ' cannot be loaded (' + error.message + ').');
+      console.error('The replay ' + address + ' cannot be loaded (' + error.message + ')');
+    });
+  } else {
+    startGame(null);
+  }
+
   // What the game is doing, for tests (null until the program is loaded).
   window.shootz = {
     state: function () { return ready ? JSON.parse(text(Module._shootz_state())) : null; },
@@ -117,6 +209,14 @@
       return status;
     },
     soundLog: function () { return ready ? text(Module._shootz_sound_log()) : null; },
+    // The last game's replay, as the page keeps it (null before its first round).
+    lastGame: function () {
+      try {
+        return localStorage.getItem(LastGameKey);
+      } catch (error) {
+        return null;
+      }
+    },
     // The game state's digest and its parts' ({digest, parts: {settings, ...}}), as the runner's `digest`.
     digest: function () { return ready ? JSON.parse(text(Module._shootz_digest())) : null; },
     // Holds the game once that many main-loop passes are over (-1: go on).

@@ -24,6 +24,19 @@ std::vector<SoundLogEntry> log;
 bool logKept = true;
 std::uint64_t changes = 0;  // not game state either
 
+// The audio output's own copy of what was queued, which it plays from and
+// empties as it plays. What it has taken or not never shows in the queue the
+// game looks at, so the game goes the same way whether an output takes early
+// or late, and a replay plays back exactly. Not game state either; it holds
+// what the queue holds and what ended there within the output's last take.
+struct OutputFeed {
+    static constexpr int Capacity = 2 * SoundQueueCapacity;
+    std::array<QueuedSound, Capacity> slots{};
+    int head = 0;
+    int count = 0;
+};
+OutputFeed feed;
+
 SoundDevice* output() { return platform().soundDevice(); }
 
 QueuedSound& queued(int index) { return queue.slots[(queue.head + index) % SoundQueueCapacity]; }
@@ -36,8 +49,21 @@ void dropEnded(std::int64_t tick) {
     }
 }
 
-// The first entry that has not ended by `tick`; the ones before it wait for
-// the audio output to take them (with no output they are dropped at once).
+QueuedSound& fed(int index) { return feed.slots[(feed.head + index) % OutputFeed::Capacity]; }
+
+void dropFed() {
+    feed.head = (feed.head + 1) % OutputFeed::Capacity;
+    --feed.count;
+}
+
+// An output that stopped taking loses its oldest sounds, never the newest.
+void feedOutput(const QueuedSound& sound) {
+    if (feed.count == OutputFeed::Capacity) dropFed();
+    fed(feed.count) = sound;
+    ++feed.count;
+}
+
+// The first entry that has not ended by `tick`.
 int firstUnended(std::int64_t tick) {
     int i = 0;
     while (i < queue.count && endOf(queued(i)) <= tick) ++i;
@@ -59,12 +85,10 @@ bool busyAt(std::int64_t tick) {
     return waitingNotes >= 2;
 }
 
-// The queue's time now. Without an output, what has ended leaves the queue
-// here; an output takes it out itself, since its clock runs a little ahead of
-// what it has taken.
+// The queue's time now, by the output's clock or the model's; what has
+// ended by then leaves the queue.
 std::int64_t timeNow(SoundDevice* out) {
-    if (out) return out->soundTickNow();
-    std::int64_t tick = soundTicksAt(modelNanoseconds());
+    std::int64_t tick = out ? out->soundTickNow() : soundTicksAt(modelNanoseconds());
     dropEnded(tick);
     return tick;
 }
@@ -93,6 +117,7 @@ void queueSound(const SoundEntry& entry) {
     std::int64_t start = std::max(queue.endTick, now + 1);
     queued(queue.count) = QueuedSound{entry, start};
     ++queue.count;
+    feedOutput(queued(queue.count - 1));
     queue.endTick = start + entry.ticks;
     ++changes;
     if (logKept) log.push_back(SoundLogEntry{start, entry.frequency, entry.ticks, entry.isNote});
@@ -131,6 +156,7 @@ void clearSoundQueue() {
     queue.head = 0;
     queue.count = 0;
     queue.endTick = now;
+    feed = OutputFeed{};
     ++changes;
 }
 
@@ -145,6 +171,7 @@ void keepSoundLog(bool kept) {
 void resetSoundQueue() {
     auto lock = lockSoundQueue();
     queue = SoundQueue{};
+    feed = OutputFeed{};
     log.clear();
     ++changes;
 }
@@ -152,9 +179,9 @@ void resetSoundQueue() {
 std::unique_lock<std::mutex> lockSoundQueue() { return std::unique_lock<std::mutex>(queueMutex); }
 
 SoundSpan soundAtTick(std::int64_t tick) {
-    dropEnded(tick);
-    if (queue.count == 0) return SoundSpan{0, std::numeric_limits<std::int64_t>::max()};
-    const QueuedSound& front = queued(0);
+    while (feed.count > 0 && endOf(fed(0)) <= tick) dropFed();
+    if (feed.count == 0) return SoundSpan{0, std::numeric_limits<std::int64_t>::max()};
+    const QueuedSound& front = fed(0);
     if (tick < front.startTick) return SoundSpan{0, front.startTick};
     return SoundSpan{front.entry.frequency, endOf(front)};
 }

@@ -81,7 +81,9 @@ struct SoundSpan {
 // its clock on, so that the program sees both change together.
 std::unique_lock<std::mutex> lockSoundQueue();
 
-// With the lock held: drops what ended by `tick` and says what sounds there.
+// With the lock held: says what sounds at `tick`, and forgets what ended
+// by then. The output plays from a copy of its own of what was queued, so
+// its takes never change the queue the program looks at.
 SoundSpan soundAtTick(std::int64_t tick);
 
 // For an output that is handed the whole queue ahead of its time (the

@@ -8,12 +8,13 @@
 //   pictures of a failed comparison go).
 'use strict';
 const assert = require('node:assert/strict');
-const {spawn, execFileSync} = require('node:child_process');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {test, before, after} = require('node:test');
 const puppeteer = require('puppeteer-core');
+const support = require('./page_support.js');
 
 const site = process.env.SHOOTZ_SITE;
 const runner = process.env.SHOOTZ_RUNNER;
@@ -53,28 +54,6 @@ const StepTimeoutMs = 60000;
 // Attempts at a run whose title is seeded as the runner's (see below).
 const Attempts = 3;
 
-function chromium() {
-    const candidates = [process.env.SHOOTZ_CHROMIUM, '/usr/bin/chromium-headless-shell', '/usr/bin/chromium'];
-    const found = candidates.find((file) => file && fs.existsSync(file));
-    if (!found) throw new Error('no Chromium: install chromium-headless-shell (scripts/setup.sh)');
-    return found;
-}
-
-// A static server of the site on a free port of 127.0.0.1.
-function serve(directory) {
-    return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
-                             {stdio: ['ignore', 'pipe', 'pipe']});
-        let said = '';
-        server.stdout.on('data', (chunk) => {
-            said += chunk;
-            const port = /port (\d+)/.exec(said);
-            if (port) resolve({server, url: `http://127.0.0.1:${port[1]}/`});
-        });
-        server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
-    });
-}
-
 function parseSoundLog(text) {
     return text.trim().split('\n').slice(1).map((row) => {
         const [startTick, frequency, ticks, isNote] = row.split(',').map(Number);
@@ -109,9 +88,9 @@ before(async () => {
         sounds: parseSoundLog(fs.readFileSync(path.join(out, 'sound.csv'), 'utf8')),
         digest: parseDigest(said, `pass${SecondHold}`),
     };
-    ({server, url} = await serve(site));
+    ({server, url} = await support.serve(site));
     browser = await puppeteer.launch({
-        executablePath: chromium(),
+        executablePath: support.chromium(),
         headless: true,
         // As root Chromium runs only without its sandbox; sound plays with no
         // key press needed only when asked, and this test wants to see the
@@ -129,18 +108,8 @@ after(async () => {
 });
 
 // Polls the page until `probe` (run in the page) returns something true.
-async function until(what, probe, arg) {
-    const deadline = Date.now() + StepTimeoutMs;
-    let last;
-    for (;;) {
-        last = await page.evaluate(probe, arg);
-        if (last) return last;
-        if (Date.now() > deadline) {
-            const status = await page.evaluate(() => window.shootz && window.shootz.status());
-            throw new Error(`${what} did not happen within ${StepTimeoutMs} ms; status ${JSON.stringify(status)}`);
-        }
-        await new Promise((resolve) => setTimeout(resolve, 25));
-    }
+function until(what, probe, arg) {
+    return support.until(page, StepTimeoutMs, what, probe, arg);
 }
 
 function screenIs(name) {
@@ -164,74 +133,8 @@ function heldAt(passes) {
     }, passes);
 }
 
-// The canvas as the player sees it, taken back to the screen's own pixels:
-// the picture is drawn at 1280x960, so the centre of each screen pixel lies
-// inside one enlarged pixel, away from the smoothed edges.
-async function shownPixels(width, height) {
-    const box = await page.evaluate(() => window.shootz.box());
-    assert.deepEqual(box && [box.width, box.height], [1280, 960], 'the picture fills a 1280x960 box');
-    const png = await page.screenshot({clip: box, encoding: 'base64'});
-    const sampled = await page.evaluate(async (data, w, h) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + data;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const all = context.getImageData(0, 0, image.width, image.height).data;
-        const rgb = [];
-        for (let y = 0; y < h; ++y) {
-            const from = Math.floor((y + 0.5) * image.height / h);
-            for (let x = 0; x < w; ++x) {
-                const at = (from * image.width + Math.floor((x + 0.5) * image.width / w)) * 4;
-                rgb.push(all[at], all[at + 1], all[at + 2]);
-            }
-        }
-        return rgb;
-    }, png, width, height);
-    return {png, rgb: sampled};
-}
-
-// A PNG of the runner as RGB, decoded by the browser as well.
-function runnerPixels(name) {
-    const data = fs.readFileSync(path.join(reference.out, `${name}.png`)).toString('base64');
-    return page.evaluate(async (png) => {
-        const image = new Image();
-        image.src = 'data:image/png;base64,' + png;
-        await image.decode();
-        const canvas = document.createElement('canvas');
-        canvas.width = image.width;
-        canvas.height = image.height;
-        const context = canvas.getContext('2d');
-        context.drawImage(image, 0, 0);
-        const all = context.getImageData(0, 0, image.width, image.height).data;
-        const rgb = [];
-        for (let i = 0; i < all.length; i += 4) rgb.push(all[i], all[i + 1], all[i + 2]);
-        return {width: image.width, height: image.height, rgb};
-    }, data);
-}
-
-async function assertShowsAsRunner(name) {
-    const expected = await runnerPixels(name);
-    const shown = await shownPixels(expected.width, expected.height);
-    let differing = 0;
-    let first = null;
-    for (let i = 0; i < expected.rgb.length; i += 3) {
-        if (expected.rgb[i] !== shown.rgb[i] || expected.rgb[i + 1] !== shown.rgb[i + 1] ||
-            expected.rgb[i + 2] !== shown.rgb[i + 2]) {
-            if (first === null) first = i / 3;
-            ++differing;
-        }
-    }
-    if (differing > 0) {
-        fs.mkdirSync(failedPictures, {recursive: true});
-        const file = path.join(failedPictures, `web_${name}.png`);
-        fs.writeFileSync(file, Buffer.from(shown.png, 'base64'));
-        assert.fail(`${differing} of ${expected.rgb.length / 3} pixels differ from the runner's ${name}.png, the first ` +
-                    `at (${first % expected.width}, ${Math.floor(first / expected.width)}); the page showed ${file}`);
-    }
+function assertShowsAsRunner(name) {
+    return support.assertShows(page, path.join(reference.out, `${name}.png`), failedPictures);
 }
 
 // Loads the page and waits for the title's typed line. The title seeds the
@@ -426,6 +329,21 @@ test('the page plays the game as the headless runner does', async (t) => {
         assert.match(status.message, /ended/);
         assert.equal(await page.evaluate(() => document.getElementById('again').hidden), false, 'a way to start again');
         assert.equal(status.audioContext, 'none', 'the sound stopped');
+    });
+
+    await t.test('the page kept the game, which plays back in the runner to the same end', async () => {
+        const replay = await page.evaluate(() => window.shootz.lastGame());
+        assert.match(replay, /^spronglehopper-replay 1 \S+ browser\n/);
+        assert.match(replay, /\nend \d+ \d+ [0-9a-f]{16}\n$/);
+        assert.equal(await page.evaluate(() => document.getElementById('download').hidden), false, 'offered as a download');
+        const file = path.join(work, 'browser.replay');
+        fs.writeFileSync(file, replay);
+        const look = path.join(work, 'look.txt');
+        fs.writeFileSync(look, 'until ended 86400000\nstate last\n');
+        const out = path.join(work, 'played');
+        execFileSync(runner, ['--replay', file, '--out', out, look], {stdio: 'pipe'});
+        const last = JSON.parse(fs.readFileSync(path.join(out, 'last.json'), 'utf8'));
+        assert.deepEqual(await page.evaluate(() => window.shootz.state()), last);
     });
 });
 

@@ -4,6 +4,7 @@
 
 namespace shootz::tools {
 
+using shootz::temporaryPathFor;
 using shootz::writeWholeFile;
 
 }  // namespace shootz::tools

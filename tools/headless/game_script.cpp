@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -15,8 +16,14 @@
 #include "play/main_loop.h"
 #include "presentation/pacing.h"
 #include "presentation/presentation.h"
+#include "presentation/host/host_keys.h"
+#include "presentation/host/player_pause.h"
+#include "presentation/host/input_journal.h"
+#include "presentation/host/input_replay.h"
 #include "presentation/host/realtime_pacer.h"
+#include "presentation/host/whole_file.h"
 #include "state/game_state.h"
+#include "state/replay_checks.h"
 #include "state/state_digest.h"
 
 namespace shootz::tools {
@@ -33,7 +40,7 @@ struct UntilTimedOut {
 const char* const Conditions[] = {
     "readLine",       "ended",        "calibrateSpeed",     "showTitle",          "runMenu",
     "startRound",     "runMainLoopPass", "playerHit",       "playerTwoWinsMatch", "playerOneWinsMatch",
-    "winTournament",  "askPlayAgain", "showCredits",
+    "winTournament",  "askPlayAgain", "showCredits",        "replayOver",
 };
 
 // `until pass N MS` and `until menuPass N MS` count passes of the main loop
@@ -102,6 +109,10 @@ void checkLine(const ScriptLine& line) {
     } else if (c == "pausedSnap") {
         expectArguments(line, 1);
         fileNameArgument(line, 0);
+    } else if (c == "video") {
+        expectArguments(line, 1);
+        const std::string& onOrOff = wordArgument(line, 0);
+        if (onOrOff != "on" && onOrOff != "off") throw ScriptError{line.number, "video is on or off"};
     } else {
         throw ScriptError{line.number, "unknown command " + quotedWord(c)};
     }
@@ -109,18 +120,26 @@ void checkLine(const ScriptLine& line) {
 
 }  // namespace
 
-void GameScript::load(const std::string& path, const std::string& outDir) {
+void GameScript::load(const std::string& path, const std::string& outDir, bool replaying) {
     scriptPath_ = path;
     outDir_ = outDir;
     lines_ = readScript(path);
     for (const ScriptLine& line : lines_) {
         try {
             checkLine(line);
+            const std::string& c = line.command;
+            if (replaying && (c == "key" || c == "type" || c == "every"))
+                throw ScriptError{line.number, "a replay types its own keys: no " + c + " beside --replay"};
         } catch (ScriptError& error) {
             error.text = line.text;
             throw;
         }
     }
+}
+
+void GameScript::none(const std::string& outDir) {
+    scripted_ = false;
+    outDir_ = outDir;
 }
 
 std::string GameScript::outPath(const std::string& name, const char* extension) const {
@@ -135,6 +154,7 @@ void GameScript::report(const ScriptError& error) const {
 bool GameScript::conditionHolds(const Until& until) const {
     const std::string& what = until.what;
     if (what == "ended") return ended_;
+    if (what == "replayOver") return replayOver_;
     if (what == "pass" || what == "menuPass") {
         // N passes begun and the last of them over: ended, cut short by a
         // hit, or left with a key.
@@ -166,10 +186,10 @@ void GameScript::executeCommand(const ScriptLine& line) {
         waitUntilNs_ = modelNanoseconds() + millisecondsToNs(timeArgument(line, 0));
     } else if (c == "key") {
         if (!ended_)
-            for (const Token& t : line.arguments) typeKeystroke(keystrokeArgument(line, t));
+            for (const Token& t : line.arguments) typeHostKey(keystrokeArgument(line, t));
     } else if (c == "type") {
         if (!ended_)
-            for (char ch : line.rest) typeKeystroke(std::string(1, ch));
+            for (char ch : line.rest) typeHostKey(std::string(1, ch));
     } else if (c == "snap") {
         writeScreenPng(outPath(fileNameArgument(line, 0), ".png"));
     } else if (c == "pausedSnap") {
@@ -201,6 +221,8 @@ void GameScript::executeCommand(const ScriptLine& line) {
         std::fflush(stdout);
     } else if (c == "pause") {
         holdGame(millisecondsToNs(timeArgument(line, 0)));
+    } else if (c == "video") {
+        if (video_) video_->setRecording(wordArgument(line, 0) == "on");
     }
 }
 
@@ -208,7 +230,8 @@ void GameScript::holdGame(std::int64_t ns) {
     // The window's pause: the program stands where it is. Held to the real
     // clock, the pacer leaves the held time out, as the window's does; on the
     // model clock alone nothing passes meanwhile.
-    if (!pacer_ || ended_) return;
+    // Online it would hold the other player too: it does nothing there.
+    if (!pacer_ || ended_ || !pauseAllowed()) return;
     pacer_->holdBegins();
     steadyClock().sleepUntilNs(steadyClock().nowNs() + ns);
     pacer_->holdEnds();
@@ -245,7 +268,7 @@ void GameScript::advance() {
         for (Every& every : everies_) {
             if (ended_ || now < every.dueNs) continue;
             // Once for each time it comes due, on the clock of its first typing.
-            for (const std::string& key : every.keys) typeKeystroke(key);
+            for (const std::string& key : every.keys) typeHostKey(key);
             every.dueNs += ((now - every.dueNs) / every.periodNs + 1) * every.periodNs;
         }
         if (waitUntilNs_) {
@@ -269,6 +292,8 @@ void GameScript::advance() {
 void GameScript::wakeHostAt(std::int64_t dueNs) {
     if (!ended_)
         for (const Every& every : everies_) dueNs = std::min(dueNs, every.dueNs);
+    // --video: its next frame or sound tick is due as well.
+    if (video_) dueNs = std::min(dueNs, video_->dueNs());
     host_->wakeAt(dueNs);
 }
 
@@ -287,33 +312,78 @@ void GameScript::finishAfterEnd() {
     }
 }
 
-int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
+void GameScript::writeReplay(const std::string& path, const std::string& text, int& status) const {
+    try {
+        writeWholeFile(path, text);
+    } catch (const std::exception& error) {
+        std::fflush(stdout);
+        std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+        if (status == 0) status = 2;
+    }
+}
+
+int GameScript::run(HeadlessPlatform& host, RunOptions options) {
     RealtimePlatform paced(host);  // --realtime: the same host, held to the real clock
-    installPlatform(realtime ? static_cast<Platform*>(&paced) : &host);
-    pacer_ = realtime ? &paced.pacer() : nullptr;
+    Platform& paceable = options.realtime ? static_cast<Platform&>(paced) : host;
+    if (options.over) paced.pacer().holdRealClock(true);
+    Platform& base = options.over ? options.over(paceable) : paceable;
+    pacer_ = options.realtime ? &paced.pacer() : nullptr;
+    // The recorder or the player around it (--record, --replay).
+    std::optional<InputJournal> journal;
+    std::optional<InputReplay> player;
+    if (!options.recordPath.empty()) journal.emplace(base, replayChecks(), "headless");
+    if (options.replay) {
+        player.emplace(base, replayChecks(), std::move(*options.replay), options.replayPath);
+        // The program stops where the recording did: what is left of the
+        // script looks at it there, before the game's steps unwind.
+        player->onOver = [this, &host] {
+            replayOver_ = true;
+            host.onTime = nullptr;
+            host.onCheckpoint = nullptr;
+            finishAfterEnd();
+        };
+    }
+    installPlatform(journal ? static_cast<Platform*>(&*journal) : player ? static_cast<Platform*>(&*player) : &base);
     resetGameState();
-    keepSoundLog(soundLogKept);
+    keepSoundLog(options.soundLogKept);
     stackBase_ = stackAddress();
     startedAt_ = std::chrono::steady_clock::now();
     host_ = &host;
-    host.onTime = [this](std::int64_t) { advance(); };
-    host.onCheckpoint = [this] { checkpoint(); };
+    if (scripted_ || video_) {
+        host.onTime = [this](std::int64_t modelNs) {
+            if (video_) video_->at(modelNs);
+            // Without a script the video's own times alone are due.
+            if (scripted_)
+                advance();
+            else
+                wakeHostAt(std::numeric_limits<std::int64_t>::max());
+        };
+    }
+    if (scripted_) host.onCheckpoint = [this] { checkpoint(); };
 
     int status = 0;
     int endStatus = 0;
     enum class Outcome { Ended, Stopped, Failed } outcome = Outcome::Failed;
     try {
         try {
-            advance();
+            if (scripted_) advance();
+            if (player) player->start();
             runGame();
         } catch (const ProgramEnded& end) {
             ended_ = true;
+            replayOver_ = player.has_value();
             host.onTime = nullptr;
             host.onCheckpoint = nullptr;
             endStatus = end.status;
             finishAfterEnd();
             outcome = Outcome::Ended;
+        } catch (const ReplayOver&) {
+            outcome = Outcome::Stopped;
         }
+    } catch (const ReplayOutOfStep& error) {
+        std::fflush(stdout);
+        std::cerr << error.what() << "\n";
+        status = 2;
     } catch (const ScriptFinished&) {
         outcome = Outcome::Stopped;
     } catch (const UntilTimedOut& timeout) {
@@ -338,7 +408,19 @@ int GameScript::run(HeadlessPlatform& host, bool realtime, bool soundLogKept) {
     host.onCheckpoint = nullptr;
     pacer_ = nullptr;
 
-    if (soundLogKept) {
+    // Before the last line, so that a progress line on the terminal ends first.
+    if (video_) {
+        try {
+            video_->finish(modelNanoseconds());
+        } catch (const std::runtime_error& error) {
+            std::fflush(stdout);
+            std::cerr << "spronglehopper-headless: " << error.what() << "\n";
+            if (status == 0) status = 2;
+        }
+    }
+
+    if (journal) writeReplay(options.recordPath, journal->text(), status);
+    if (options.soundLogKept) {
         try {
             writeSoundCsv(outPath("sound", ".csv"));
         } catch (const std::exception& error) {

@@ -3,25 +3,46 @@
 // program's operations, through the headless host's hooks.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/script.h"
+#include "headless/video_hook.h"
 #include "presentation/headless/headless_platform.h"
+#include "presentation/host/replay_file.h"
 #include "presentation/host/realtime_pacer.h"
 
 namespace shootz::tools {
 
+// How the game runs under the script.
+struct RunOptions {
+    bool realtime = false;     // held to the real clock
+    bool soundLogKept = true;  // without it nothing grows with the run, and no sound.csv is written
+    std::string recordPath;    // --record: the run's replay is written there at its end
+    std::optional<Replay> replay;  // --replay: the game plays it, its keys alone
+    std::string replayPath;
+    // When given, wraps the host the game runs on (an online game's) and
+    // gives the one to install (under the recorder, if any); a real-time
+    // host under it never pulls the model clock forward.
+    std::function<Platform&(Platform& inner)> over;
+};
+
 class GameScript {
 public:
     // Reads and checks the whole script; throws ScriptError naming the line.
-    void load(const std::string& path, const std::string& outDir);
+    // Beside a replay, which types its own keys, a script types none.
+    void load(const std::string& path, const std::string& outDir, bool replaying = false);
+    // No script: the game runs alone (a replay to its end).
+    void none(const std::string& outDir);
 
     // Runs the game under the script; returns the runner's exit status.
-    // Without the sound log (soaks) nothing grows with the length of the
-    // run, and no sound.csv is written.
-    int run(HeadlessPlatform& host, bool realtime, bool soundLogKept = true);
+    int run(HeadlessPlatform& host, RunOptions options);
+
+    // --video: the video takes its frames and sound at the same hooks as the
+    // script, before the script's commands there (null: none).
+    void recordVideo(VideoHook* video) { video_ = video; }
 
 private:
     // An `until` under way, its arguments read once.
@@ -47,10 +68,12 @@ private:
     void measure(const ScriptLine& line) const;
     void holdGame(std::int64_t ns);  // `pause`
     void finishAfterEnd();          // the commands left once the program is over
+    void writeReplay(const std::string& path, const std::string& text, int& status) const;
     std::string outPath(const std::string& name, const char* extension) const;
     void report(const ScriptError& error) const;
 
     HeadlessPlatform* host_ = nullptr;
+    VideoHook* video_ = nullptr;
     std::vector<ScriptLine> lines_;
     std::string scriptPath_;
     std::string outDir_;
@@ -58,8 +81,10 @@ private:
     std::optional<std::int64_t> waitUntilNs_;
     std::optional<Until> until_;
     std::vector<Every> everies_;
+    bool scripted_ = true;
     RealtimePacer* pacer_ = nullptr;  // with --realtime
     bool ended_ = false;
+    bool replayOver_ = false;
     bool inAdvance_ = false;
     bool inPlayerHit_ = false;
     std::int64_t hits_ = 0;

@@ -3,10 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "presentation/clock.h"
 #include "presentation/host/sound_samples.h"
 #include "presentation/sound_queue.h"
 
 namespace shootz {
+
+namespace {
+
+// How far this clock may stand from the time it follows: a little ahead
+// would cut the starts of sounds queued just then, a little behind only
+// delays them.
+constexpr std::int64_t FollowAheadTicks = 3;
+constexpr std::int64_t FollowBehindTicks = 24;
+
+}  // namespace
 
 void OutputClock::start(int rate, int bufferSamples, std::int64_t fromTick) {
     rate_ = rate;
@@ -34,10 +45,12 @@ std::int64_t OutputClock::takenTick() const { return soundTickOfSample(samplesTa
 
 void OutputClock::take(float* out, int count) {
     auto lock = lockSoundQueue();
+    const bool muted = keepUp();
     if (held_) {
         voice_.render(out, count, 0, rate_);  // fades out; nothing leaves the queue
     } else {
         renderSoundQueue(voice_, out, samplesTaken_, count, rate_);
+        if (muted) std::fill(out, out + count, 0.0f);
         samplesTaken_ += count;
         takenAtNs_ = clock_.nowNs();
     }
@@ -55,5 +68,26 @@ void OutputClock::hold(bool held) {
 }
 
 void OutputClock::setVolume(double volume) { volume_ = std::clamp(volume, 0.0, 1.0); }
+
+void OutputClock::follow(std::int64_t tick, bool muted) {
+    std::lock_guard<std::mutex> lock(followLock_);
+    followed_ = Followed{true, muted, tick, clock_.nowNs()};
+}
+
+// Before a take: back to the followed time, run on by the real time since it
+// was said, when this clock has wandered off it. True while muted.
+bool OutputClock::keepUp() {
+    Followed f;
+    {
+        std::lock_guard<std::mutex> lock(followLock_);
+        f = followed_;
+    }
+    if (!f.following || held_) return false;
+    const std::int64_t target = f.tick + soundTicksAt(std::max<std::int64_t>(0, clock_.nowNs() - f.atNs));
+    const std::int64_t at = soundTickOfSample(samplesTaken_, rate_);
+    if (f.muted || at > target + FollowAheadTicks || at < target - FollowBehindTicks)
+        samplesTaken_ = firstSampleOfSoundTick(target, rate_);
+    return f.muted;
+}
 
 }  // namespace shootz

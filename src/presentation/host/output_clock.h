@@ -10,6 +10,7 @@
 // called with it held (sound_device.h), or before the output runs.
 // The player's pause and volume act here, so both outputs have them.
 #include <cstdint>
+#include <mutex>
 
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/host/square_voice.h"
@@ -51,6 +52,12 @@ public:
     // new volume across its samples, without a click.
     void setVolume(double volume);
 
+    // While a replay plays, the game's queue keeps the time of the output
+    // it was recorded with (or the model clock's), not this one's: the game
+    // thread says where that time stands now, `tick`, and this clock keeps
+    // close behind it, silent while `muted` (the replay paused or run fast).
+    void follow(std::int64_t tick, bool muted);
+
 private:
     double position();
 
@@ -63,6 +70,17 @@ private:
     bool held_ = false;
     double volume_ = 1;      // wanted
     double takenVolume_ = 1;  // at the end of the latest take
+
+    // What follow() said, for the output's thread.
+    struct Followed {
+        bool following = false;
+        bool muted = false;
+        std::int64_t tick = 0;
+        std::int64_t atNs = 0;
+    };
+    std::mutex followLock_;
+    Followed followed_;
+    bool keepUp();
 };
 
 }  // namespace shootz

@@ -43,11 +43,12 @@ void RealtimePacer::restart() {
 std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
 
 void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs) {
-    if (real - modelNs <= CatchUpLagNs) return;
-    if (timedSecondRunning_) {
+    if (real - modelNs <= (holdReal_ ? SleepSlackNs : CatchUpLagNs)) return;
+    if (holdReal_ || timedSecondRunning_) {
         // The start-up count measures the game's own pace: a stall of the
         // host while it runs must not eat into its second, so the real
         // clock is taken back instead and the second ends that much later.
+        // An online game's clock moves by the game's work alone, always.
         startNs_ += real - modelNs;
         real = modelNs;
         return;

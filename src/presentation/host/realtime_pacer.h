@@ -72,6 +72,14 @@ public:
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
 
+    // Never moves the model forward: whenever the real clock runs ahead
+    // (a wait for the other computer of an online game, a slow computer),
+    // it is taken back instead, as during the start-up count, and the game
+    // goes on at its normal pace, without a burst to make up the time. The
+    // model clock then moves by the game's work alone, the same in both
+    // games of an online match.
+    void holdRealClock(bool hold) { holdReal_ = hold; }
+
     // The host was told that the timed second of the start-up count began
     // (true) or ended (false): while it runs, a stall delays the second
     // instead of shortening it.
@@ -122,6 +130,7 @@ private:
     std::int64_t startNs_ = 0;
     bool looked_ = false;
     std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look
+    bool holdReal_ = false;
     bool timedSecondRunning_ = false;
     bool waitingForLine_ = false;
     std::int64_t heldSinceNs_ = -1;  // on the monotonic clock; -1 when not held

@@ -1,8 +1,8 @@
 #pragma once
 // An audio output that plays the sound queue by its own sample clock. It takes
-// the sound tick by tick from the queue (soundAtTick) on its own thread; the
-// program's waits on the queue then follow this clock instead of the model
-// clock.
+// the sound tick by tick (soundAtTick) on its own thread; the program's waits
+// on the queue then follow this clock instead of the model clock. Its
+// answers are what the game sees of it: a replay records them.
 #include <cstdint>
 
 namespace shootz {
@@ -12,10 +12,9 @@ public:
     virtual ~SoundDevice() = default;
 
     // The sound tick the output's clock stands at now. Sounds queued from
-    // the next tick on are still ahead of what it has taken from the queue.
-    // Called with the sound queue locked (lockSoundQueue). The output takes
-    // sound from the queue only under that lock, and its clock never falls
-    // behind what it has taken.
+    // the next tick on are still ahead of what it has taken. Called with the
+    // sound queue locked (lockSoundQueue). The output takes sound only
+    // under that lock, and its clock never falls behind what it has taken.
     virtual std::int64_t soundTickNow() = 0;
 
     // Nanoseconds until the output's clock reaches `tick`, by the time it
@@ -28,6 +27,10 @@ public:
     // the output plays.
     virtual void hold(bool /*held*/) {}
     virtual void setVolume(double /*volume*/) {}
+    // While a replay plays, the game's queue keeps the recorded output's
+    // time: the output follows where it stands now, `tick`, silent while
+    // `muted` (the replay paused or run fast); output_clock.h.
+    virtual void follow(std::int64_t /*tick*/, bool /*muted*/) {}
 };
 
 }  // namespace shootz

@@ -18,9 +18,10 @@ namespace {
     throw std::runtime_error("cannot write " + path + ": " + std::strerror(error ? error : EIO));
 }
 
-// A name no other writer picks, this process or another: hidden (no output
-// name starts with a dot) and short enough for any folder.
-std::string temporaryName(const std::string& path) {
+}  // namespace
+
+// Hidden (no output name starts with a dot) and short enough for any folder.
+std::string temporaryPathFor(const std::string& path) {
     static std::mt19937_64 salt{std::random_device{}()};
     static std::uint64_t serial = 0;
     const std::filesystem::path target(path);
@@ -28,6 +29,8 @@ std::string temporaryName(const std::string& path) {
                              std::to_string(++serial) + "-" + std::to_string(salt() % 1'000'000'000) + ".part";
     return (target.parent_path() / name).string();
 }
+
+namespace {
 
 // Writes everything, through short writes and signals; false with errno set.
 bool writeAll(int fd, std::string_view contents) {
@@ -49,7 +52,7 @@ void writeWholeFile(const std::string& path, std::string_view contents) {
     std::string temporary;
     int fd = -1;
     while (fd < 0) {
-        temporary = temporaryName(path);
+        temporary = temporaryPathFor(path);
         // 0666 less the umask, as any new file.
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) cannotWrite(path, errno);

@@ -14,4 +14,9 @@ namespace shootz {
 // file is gone by then.
 void writeWholeFile(const std::string& path, std::string_view contents);
 
+// A name for the temporary file of `path` that no other writer picks, this
+// process or another, in the same folder: for files written as they go
+// (the runner's videos), renamed over `path` once complete.
+std::string temporaryPathFor(const std::string& path);
+
 }  // namespace shootz

@@ -2,7 +2,8 @@
 // What the title of the game's window (or the browser's page) says: the
 // game's name, and for two seconds after one of the window's own keys what
 // it did ("Spronglehopper Shootz - volume 60%"). The name always comes back:
-// it is how the desktop, and the window tests, know the window.
+// it is how the desktop, and the window tests, know the window. A lasting
+// part may follow the name (an online game's "- online, player 1").
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -20,8 +21,12 @@ public:
         untilNs_ = nowNs + ShownNs;
     }
 
+    // Shown after the name whenever no message is ("": the name alone).
+    void keep(const std::string& lasting) { lasting_ = lasting; }
+
     std::string at(std::int64_t nowNs) const {
-        return nowNs < untilNs_ ? std::string(GameName) + " - " + message_ : std::string(GameName);
+        if (nowNs < untilNs_) return std::string(GameName) + " - " + message_;
+        return lasting_.empty() ? std::string(GameName) : std::string(GameName) + " " + lasting_;
     }
 
     // When the title goes back to the name by itself; the largest time
@@ -32,6 +37,7 @@ public:
 
 private:
     std::string message_;
+    std::string lasting_;
     std::int64_t untilNs_ = 0;
 };
 

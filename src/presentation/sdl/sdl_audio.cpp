@@ -7,14 +7,14 @@
 
 namespace shootz {
 
-std::unique_ptr<SdlAudio> SdlAudio::open() {
+std::unique_ptr<SdlAudio> SdlAudio::open(std::int64_t fromTick) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
     bool opened = false;
     {
         QuietStderr quiet;
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
             audio->initialised_ = true;
-            opened = audio->start(AudioBufferSamples);
+            opened = audio->start(AudioBufferSamples, fromTick);
         }
     }
     if (!opened) {
@@ -29,7 +29,7 @@ SdlAudio::~SdlAudio() {
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::start(int samples) {
+bool SdlAudio::start(int samples, std::int64_t fromTick) {
     for (; samples <= LargestAudioBufferSamples; samples *= 2) {
         SDL_AudioSpec wanted{};
         wanted.freq = rate_;
@@ -49,7 +49,7 @@ bool SdlAudio::start(int samples) {
         runningDry_ = false;
         {
             auto lock = lockSoundQueue();
-            clock_.start(rate_, bufferSamples_, clock_.takenTick());
+            clock_.start(rate_, bufferSamples_, fromTick);
         }
         SDL_PauseAudioDevice(device_, 0);
         return true;
@@ -79,7 +79,7 @@ bool SdlAudio::keepUp() {
     bool started = false;
     {
         QuietStderr quiet;
-        started = start(larger);
+        started = start(larger, clock_.takenTick());
     }
     if (!started) std::fprintf(stderr, "The audio output stopped (%s): the game is silent\n", SDL_GetError());
     return started;
@@ -94,6 +94,6 @@ void SDLCALL SdlAudio::fill(void* self, Uint8* stream, int bytes) {
     if (audio->watch_->wantsLargerBuffers()) audio->runningDry_ = true;
 }
 
-std::unique_ptr<SoundDevice> openSdlAudio() { return SdlAudio::open(); }
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick) { return SdlAudio::open(fromTick); }
 
 }  // namespace shootz

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 #include "presentation/host/output_clock.h"
@@ -20,10 +21,11 @@ inline constexpr int LargestAudioBufferSamples = 512;
 
 class SdlAudio : public SoundDevice {
 public:
-    // Opens the audio device and starts it; without one prints one line on
-    // stderr and returns null (the queue then keeps time on the model clock).
-    // Closing it (destroying it) stops the output.
-    static std::unique_ptr<SdlAudio> open();
+    // Opens the audio device and starts it, its clock at sound tick
+    // `fromTick` (where the model clock kept the queue's time); without one
+    // prints one line on stderr and returns null (the queue then keeps time
+    // on the model clock). Closing it (destroying it) stops the output.
+    static std::unique_ptr<SdlAudio> open(std::int64_t fromTick = 0);
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -32,6 +34,7 @@ public:
     std::int64_t nanosecondsUntilTick(std::int64_t tick) override { return clock_.nanosecondsUntilTick(tick); }
     void hold(bool held) override;
     void setVolume(double volume) override;
+    void follow(std::int64_t tick, bool muted) override { clock_.follow(tick, muted); }
 
     // On the program's thread, now and then: an output that keeps running
     // dry is opened again with buffers twice as large. The queue's time
@@ -45,7 +48,7 @@ public:
 private:
     SdlAudio() = default;
     // Opens the device with buffers of `samples` or larger; false if none opens.
-    bool start(int samples);
+    bool start(int samples, std::int64_t fromTick);
     void close();
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
 
@@ -59,6 +62,6 @@ private:
 };
 
 // SdlAudio::open() as the program's SoundDevice.
-std::unique_ptr<SoundDevice> openSdlAudio();
+std::unique_ptr<SoundDevice> openSdlAudio(std::int64_t fromTick = 0);
 
 }  // namespace shootz

@@ -69,6 +69,11 @@ void WindowComforts::showPaused() {
     window_->presentColours(paused_, screenSize());
 }
 
+void WindowComforts::keepInTitle(const std::string& lasting) {
+    title_.keep(lasting);
+    look();
+}
+
 void WindowComforts::look() {
     if (!window_) return;
     std::int64_t at = now();

@@ -40,6 +40,9 @@ public:
     // Shows the paused picture: the screen as it stands, dimmed, "PAUSED".
     void showPaused();
 
+    // What the title says after the game's name, lastingly.
+    void keepInTitle(const std::string& lasting);
+
     // Keeps the title and the settings file up to date; often.
     void look();
     // How long a held wait may sleep before look() has something to do.

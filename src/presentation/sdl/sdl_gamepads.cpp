@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "presentation/host/host_keys.h"
 #include "presentation/keyboard.h"
 #include "presentation/host/realtime_pacer.h"
 
@@ -114,7 +115,7 @@ bool SdlGamepads::type(int player, PadButton button, bool repeat) {
     bool typed = false;
     if (!keys_) return false;
     for (const std::string& key : keys_(player, button, repeat))
-        if (typeKeystroke(key)) typed = true;
+        if (typeHostKey(key)) typed = true;
     return typed;
 }
 

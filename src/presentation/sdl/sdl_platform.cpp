@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "presentation/host/host_keys.h"
+#include "presentation/clock.h"
 #include "presentation/keyboard.h"
+#include "presentation/pacing.h"
+#include "presentation/host/playback_clock.h"
 #include "presentation/host/player_pause.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/host/shown_picture.h"
@@ -62,16 +66,18 @@ double localSecondsSinceMidnight() {
 // the next picture. The picture goes out at the display's rate, the newest
 // one always, and is compared with the one shown only when the game has
 // drawn since.
-class SdlPlatform : public Platform, private PacedHost {
+class SdlPlatform : public WindowHost, private PacedHost {
 public:
-    SdlPlatform(std::unique_ptr<GameWindow> window, PadKeymap padKeys, RoundInFront roundInFront,
-                KeyBindings keys, SettingsKeeper settings)
+    SdlPlatform(std::unique_ptr<GameWindow> window, WindowOptions options, KeyBindings keys, SettingsKeeper settings)
         : window_(std::move(window)),
-          gamepads_(keysUnlessHeld(std::move(padKeys))),
+          gamepads_(keysUnlessHeld(std::move(options.padKeys))),
+          replaying_(options.replaying),
+          soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
-          pacer_(steadyClock(), this, SleepSlackNs),
+          played_(steadyClock()),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this, SleepSlackNs),
           shown_(GameWindow::FirstPicture),
-          roundInFront_(std::move(roundInFront)),
+          roundInFront_(std::move(options.roundInFront)),
           roundKeys_(std::move(keys)),
           comforts_(*window_, std::move(settings)) {
         SDL_StartTextInput();
@@ -94,10 +100,18 @@ public:
     SoundDevice* soundDevice() override {
         if (!audioTried_) {
             audioTried_ = true;
-            audio_ = SdlAudio::open();
+            audio_ = SdlAudio::open(soundTicksAt(modelNanoseconds()));
             comforts_.audioOpened(audio_.get());
         }
         return audio_.get();
+    }
+
+    void holdPicture() override {
+        played_.setSpeed(1);
+        for (;;) {
+            service(pacer_.realNs());
+            played_.sleepUntilNs(played_.nowNs() + PlaybackClock::PausedSliceNs);
+        }
     }
 
     // endProgram: the sound has been stopped; the window goes, its
@@ -110,8 +124,12 @@ public:
         window_.reset();
     }
 
-    // The program starts now, whatever the set-up took.
-    void startClock() { pacer_.restart(); }
+    void startClock() override { pacer_.restart(); }
+    void setTitleSuffix(const std::string& more) override {
+        if (window_) comforts_.keepInTitle(more);
+    }
+    void serviceWindow() override { service(pacer_.realNs()); }
+    void holdRealClock() override { pacer_.holdRealClock(true); }
 
 private:
     // The pads type nothing while the game is held, as the keyboard does.
@@ -124,20 +142,23 @@ private:
 
     bool service(std::int64_t realNs) override {
         if (!window_) return false;
+        // Intervals of the real clock: a replay run fast runs its clock so
+        // much faster, or not at all while paused.
+        const std::int64_t pace = std::max(played_.speed(), 1);
         bool typed = false;
-        if (eventsWaiting_ || realNs >= nextEventsNs_) {
+        if (eventsWaiting_ || realNs >= nextEventsNs_ || played_.speed() == 0) {
             eventsWaiting_ = false;
             typed = takeEvents();
-            nextEventsNs_ = realNs + EventIntervalNs;
+            nextEventsNs_ = realNs + EventIntervalNs * pace;
         }
         if (comforts_.held()) holdWhilePaused();
         comforts_.look();
-        if (realNs >= nextPictureNs_ && (redraw_ || shown_.drawnSince())) {
+        if ((realNs >= nextPictureNs_ || played_.speed() == 0) && (redraw_ || shown_.drawnSince())) {
             // Drawn over with the same pixels (a sprite in place), the
             // picture is looked at again half a frame on.
             bool changed = redraw_ || !shown_.isLatest();
             if (changed) present();
-            nextPictureNs_ = realNs + (changed ? frameNs_ : frameNs_ / 2);
+            nextPictureNs_ = realNs + (changed ? frameNs_ : frameNs_ / 2) * pace;
         }
         if (audio_ && realNs >= nextAudioCheckNs_) {
             if (!audio_->keepUp()) {  // the queue keeps time on the model clock from now on
@@ -146,7 +167,9 @@ private:
             }
             nextAudioCheckNs_ = realNs + AudioCheckNs;
         }
-        return typed;
+        if (replaying_ && audio_ && soundTime_) audio_->follow(soundTime_(), played_.speed() != 1);
+        // What pads type while a replay plays is taken back out by its player.
+        return typed && !replaying_;
     }
 
     std::int64_t nextServiceNs(std::int64_t realNs) override {
@@ -166,6 +189,8 @@ private:
             clock.sleepUntilNs(clockNs);
             return;
         }
+        // A replay's clock runs faster than the real one, or stands while paused.
+        if (replaying_) left = played_.speed() == 0 ? PlaybackClock::PausedSliceNs : left / played_.speed();
         int ms = static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, 1'000'000));
         if (SDL_WaitEventTimeout(nullptr, ms) == 1)
             eventsWaiting_ = true;
@@ -198,7 +223,13 @@ private:
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: redraw_ = true; break;
             case SDL_KEYDOWN:
+            case SDL_KEYUP:
             case SDL_TEXTINPUT: {
+                if (replaying_) {
+                    playbackKey(event);
+                    break;
+                }
+                if (event.type == SDL_KEYUP) break;
                 KeyMeaning meaning = meaningOf(event);
                 if (roundInFront_ && roundInFront_()) roundKeys_.remap(event, meaning);
                 comforts_.windowKeys(meaning);
@@ -206,7 +237,7 @@ private:
                 // of the game plays on as if no pause had been.
                 if (comforts_.held()) break;
                 for (const std::string& key : meaning.keystrokes) {
-                    typeKeystroke(key);
+                    typeHostKey(key);
                     typed = true;
                 }
                 break;
@@ -216,6 +247,20 @@ private:
                 break;
         }
         return typed;
+    }
+
+    // A replay's keys: Esc ends, Tab held runs it fast, Space pauses; the
+    // window's own keys as ever; the game's keys do nothing.
+    void playbackKey(const SDL_Event& event) {
+        if (event.type == SDL_TEXTINPUT) return;
+        if (event.type == SDL_KEYDOWN) comforts_.windowKeys(meaningOf(event));
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool down = event.type == SDL_KEYDOWN;
+        if (down && key == SDLK_ESCAPE) endProgram();
+        if (down && event.key.repeat == 0 && key == SDLK_SPACE) paused_ = !paused_;
+        if (key == SDLK_TAB) fast_ = down;
+        const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
+        played_.setSpeed(paused_ ? 0 : fast_ ? (shift ? 16 : 4) : 1);
     }
 
     // The player's pause: nothing of the game runs until the pause key
@@ -261,9 +306,14 @@ private:
 
     std::unique_ptr<GameWindow> window_;
     SdlGamepads gamepads_;  // their keystrokes join the keyboard's
+    bool replaying_;
+    std::function<std::int64_t()> soundTime_;
+    bool paused_ = false;  // a replay's Space
+    bool fast_ = false;    // a replay's Tab
     bool audioTried_ = false;
     std::unique_ptr<SdlAudio> audio_;
     std::int64_t frameNs_;
+    PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
     bool eventsWaiting_ = false;  // a wait ended on an event not yet taken
@@ -331,7 +381,7 @@ std::string noWindowBecause() {
 
 }  // namespace
 
-std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roundInFront) {
+std::unique_ptr<WindowHost> createSdlPlatform(WindowOptions options) {
     std::string missing = noWindowBecause();
     if (!missing.empty()) {
         std::fprintf(stderr, "Spronglehopper Shootz: %s\n", missing.c_str());
@@ -350,8 +400,7 @@ std::unique_ptr<Platform> createSdlPlatform(PadKeymap padKeys, RoundInFront roun
         SDL_Quit();
         return nullptr;
     }
-    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(padKeys), std::move(roundInFront),
-                                              std::move(keys), std::move(settings));
+    auto host = std::make_unique<SdlPlatform>(std::move(window), std::move(options), std::move(keys), std::move(settings));
     host->startClock();
     return host;
 }

@@ -92,7 +92,7 @@ void WebAudio::setVolume(double volume) {
 std::int64_t WebAudio::soundTickNow() {
     std::int64_t tick = running_ ? soundTickOfSample(samplesNow(), rate_)
                                  : std::max(soundTickOfSample(samples_, rate_), soundTicksAt(modelNanoseconds()));
-    soundAtTick(tick);  // what ended there leaves the queue
+    soundAtTick(tick);  // what ended there leaves the output's copy
     return tick;
 }
 
@@ -103,8 +103,28 @@ std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
     return resting_ ? std::min(ns, WakeLookNs) : ns;  // waking: its clock stands until it is up
 }
 
-void WebAudio::handOverQueue() {
+// How far this output may stand from the time it follows: a little ahead
+// would cut the starts of sounds queued just then, a little behind only
+// delays them (as the window's output keeps it).
+constexpr std::int64_t FollowAheadTicks = 3;
+constexpr std::int64_t FollowBehindTicks = 24;
+
+void WebAudio::follow(std::int64_t tick, bool muted) {
     if (!running_ || held_) return;
+    auto lock = lockSoundQueue();
+    if (muted && !followMuted_) shootz_page_audio_sounds(nullptr, 0);  // fades out
+    if (muted != followMuted_) queueHandedOver_ = false;
+    followMuted_ = muted;
+    const std::int64_t at = soundTickOfSample(samplesNow(), rate_);
+    if (!muted && at <= tick + FollowAheadTicks && at >= tick - FollowBehindTicks) return;
+    // Back to the followed time: the sounds go over again on that footing.
+    samples_ = firstSampleOfSoundTick(tick, rate_);
+    frameOfSample0_ = static_cast<std::int64_t>(shootz_page_audio_frames()) + leadFrames_ - samples_;
+    queueHandedOver_ = false;
+}
+
+void WebAudio::handOverQueue() {
+    if (!running_ || held_ || followMuted_) return;
     auto lock = lockSoundQueue();
     bool changed = !queueHandedOver_ || soundQueueChanges() != handedOverAt_;
     if (resting_) {
@@ -115,12 +135,10 @@ void WebAudio::handOverQueue() {
         resting_ = waking_ = false;
         goOnFromHere();
     } else if (!changed) {
-        // While the program waits for a typed line and the queue has been
-        // quiet a second, the output rests (the browser's audio thread
-        // sleeps) until a sound comes, its clock standing meanwhile.
-        std::int64_t now = samplesNow();
-        soundAtTick(soundTickOfSample(now, rate_));  // what ended leaves the queue
-        if (mayRest_ && queuedSounds().empty() && now >= lastSoundEnd_ + rate_) {
+        // While the program waits for a typed line and every sound handed
+        // over ended a second ago, the output rests (the browser's audio
+        // thread sleeps) until a sound comes, its clock standing meanwhile.
+        if (mayRest_ && samplesNow() >= lastSoundEnd_ + rate_) {
             resting_ = true;
             shootz_page_audio_rest(true);
         }

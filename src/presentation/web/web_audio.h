@@ -53,6 +53,10 @@ public:
     // browser takes to wake its audio thread late).
     void mayRest(bool may);
 
+    // While a replay plays: where the game's sound time stands now; this
+    // output keeps close behind it, silent while `muted` (sound_device.h).
+    void follow(std::int64_t tick, bool muted) override;
+
 private:
     // A waking output is looked at this often.
     static constexpr std::int64_t WakeLookNs = 4'000'000;
@@ -72,6 +76,7 @@ private:
     bool resting_ = false;            // the browser's audio thread sleeps
     bool waking_ = false;             // asked to wake, not up yet
     std::int64_t lastSoundEnd_ = 0;   // the clock's sample where the latest sound ends
+    bool followMuted_ = false;  // a replay paused or run fast
     double volume_ = 1;
     bool queueHandedOver_ = false;
     std::uint64_t handedOverAt_ = 0;  // soundQueueChanges() then

@@ -70,4 +70,19 @@ void shootz_page_game_failed(const char* message);
 
 // A setting the page handed over cannot be used: the page says why.
 void shootz_page_setting_refused(const char* message);
+
+// The replay the page was given to play (?replay=URL, a file dropped on the
+// page): its size in bytes (0: none), its text copied into `buffer` (room for
+// `size` bytes and a zero), and its name for messages.
+int shootz_page_replay_size();
+void shootz_page_replay_text(char* buffer, int size);
+void shootz_page_replay_name(char* buffer, int size);
+
+// The game being played as a replay, its newest text: the page keeps it (the
+// last game, in its storage) and offers it as a download.
+void shootz_page_keep_replay(const char* text);
+
+// The replay played to its stop, or cannot be played (`message`: one line).
+void shootz_page_replay_over();
+void shootz_page_replay_failed(const char* message);
 }

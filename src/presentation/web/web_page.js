@@ -288,4 +288,30 @@ mergeInto(LibraryManager.library, {
   shootz_page_setting_refused: function (message) {
     if (Module.onSettingRefused) Module.onSettingRefused(UTF8ToString(message));
   },
+
+  // Module.shootzReplay = {name, text}: the replay to play, set by the page
+  // before the program starts. Replays are ASCII text.
+  shootz_page_replay_size: function () {
+    var replay = Module.shootzReplay;
+    return replay ? lengthBytesUTF8(replay.text) : 0;
+  },
+  shootz_page_replay_text: function (buffer, size) {
+    stringToUTF8(Module.shootzReplay ? Module.shootzReplay.text : '', buffer, size + 1);
+  },
+  shootz_page_replay_name: function (buffer, size) {
+    stringToUTF8(Module.shootzReplay ? Module.shootzReplay.name : '', buffer, size);
+  },
+
+  // The game as a replay: Module.onReplayKept(text) keeps it.
+  shootz_page_keep_replay: function (text) {
+    if (Module.onReplayKept) Module.onReplayKept(UTF8ToString(text));
+  },
+
+  shootz_page_replay_over: function () {
+    if (Module.onReplayOver) Module.onReplayOver();
+  },
+
+  shootz_page_replay_failed: function (message) {
+    if (Module.onReplayFailed) Module.onReplayFailed(UTF8ToString(message));
+  },
 });

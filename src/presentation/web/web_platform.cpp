@@ -7,13 +7,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "presentation/clock.h"
 #include "presentation/keyboard.h"
 #include "presentation/pacing.h"
+#include "presentation/host/playback_clock.h"
 #include "presentation/host/realtime_pacer.h"
 #include "presentation/screen.h"
+#include "presentation/system.h"
 #include "presentation/host/paused_picture.h"
 #include "presentation/host/picture_fit.h"
 #include "presentation/host/player_volume.h"
@@ -61,13 +64,17 @@ public:
 // sleeps wait for their time or for a key.
 class PageHost : public WebPlatform, private PacedHost {
 public:
-    PageHost(std::optional<double> fixedClock, PadKeymap padKeys, RoundInFront roundInFront)
-        : fixedClock_(fixedClock),
-          pacer_(clock_, this, SleepSlackNs),
+    explicit PageHost(WebOptions options)
+        : fixedClock_(options.fixedClock),
+          replaying_(options.replaying),
+          soundTime_(std::move(options.soundTime)),
+          played_(clock_),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this, SleepSlackNs),
           palette_(canvasPalette(DefaultPalette)),
-          pads_(std::move(padKeys)),
-          roundInFront_(std::move(roundInFront)) {
+          pads_(std::move(options.padKeys)),
+          roundInFront_(std::move(options.roundInFront)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
+        if (replaying_) emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyUp);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &PageHost::focusLost);
         clock_.lastSleepEndNs = clock_.nowNs();
         present();  // black, at once
@@ -76,6 +83,7 @@ public:
 
     ~PageHost() override {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
+        emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, true, nullptr);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     }
 
@@ -147,6 +155,9 @@ public:
     }
 
     bool showsLatestPicture() const override { return shown_.isLatest(); }
+    void showLatestPicture() override {
+        if (!ended_) present();
+    }
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
@@ -156,6 +167,10 @@ private:
 
     static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;
+    }
+
+    static EM_BOOL keyUp(int, const EmscriptenKeyboardEvent* event, void* self) {
+        return static_cast<PageHost*>(self)->playbackKey(*event, false) ? EM_TRUE : EM_FALSE;
     }
 
     static EM_BOOL focusLost(int, const EmscriptenFocusEvent*, void* self) {
@@ -187,6 +202,7 @@ private:
         }
         showTitle();
         bool own = meaning.toggleFullscreen || meaning.pause || meaning.volumeDown || meaning.volumeUp;
+        if (replaying_) return playbackKey(event, true) || own;
         // Keys pressed while the game is held are dropped, as in the window.
         if (!pause_.held()) {
             for (const std::string& key : meaning.keystrokes) {
@@ -231,7 +247,23 @@ private:
         rgba_.clear();  // the canvas holds the paused picture: the next goes out whole
     }
 
+    // A replay's keys: Esc ends (at the game's next step, on its own
+    // stack), Tab held runs it fast, Space pauses. True for those keys.
+    bool playbackKey(const EmscriptenKeyboardEvent& event, bool down) {
+        const std::string_view key = event.key;
+        if (down && (key == "Escape" || key == "Esc")) endAsked_ = true;
+        if (down && !event.repeat && key == " ") replayPaused_ = !replayPaused_;
+        if (key == "Tab") fast_ = down;
+        played_.setSpeed(replayPaused_ ? 0 : fast_ ? (event.shiftKey ? 16 : 4) : 1);
+        return key == "Escape" || key == "Esc" || key == " " || key == "Tab";
+    }
+
     bool service(std::int64_t realNs) override {
+        if (endAsked_) {
+            endAsked_ = false;
+            endProgram();
+        }
+        if (replaying_ && soundTime_) audio_.follow(soundTime_(), played_.speed() != 1);
         if (clock_.nowNs() - clock_.lastSleepEndNs >= LongestRunNs) {
             clock_.sleepUntilNs(clock_.nowNs());
             realNs = pacer_.realNs();
@@ -264,7 +296,8 @@ private:
                 }
             }
         }
-        bool typed = typed_;
+        // What the pads type while a replay plays is taken back out by its player.
+        bool typed = typed_ && !replaying_;
         typed_ = false;
         return typed;
     }
@@ -279,9 +312,12 @@ private:
         return next;
     }
 
-    void waitUntil(MonotonicClock&, std::int64_t clockNs) override {
-        double ms = static_cast<double>(clockNs - clock_.nowNs()) / 1e6;
+    void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
+        double ms = static_cast<double>(clockNs - clock.nowNs()) / 1e6;
         if (ms <= 0) return;
+        // A replay's clock runs faster than the real one, or stands while paused.
+        if (replaying_)
+            ms = played_.speed() == 0 ? static_cast<double>(PlaybackClock::PausedSliceNs) / 1e6 : ms / played_.speed();
         shootz_page_wait(static_cast<int>(std::min(std::ceil(ms), 1e9)));
         clock_.lastSleepEndNs = clock_.nowNs();
     }
@@ -332,7 +368,13 @@ private:
     }
 
     std::optional<double> fixedClock_;
+    bool replaying_;
+    std::function<std::int64_t()> soundTime_;
+    bool endAsked_ = false;
+    bool replayPaused_ = false;  // a replay's Space
+    bool fast_ = false;          // a replay's Tab
     PageClock clock_;
+    PlaybackClock played_;  // a replay's pace
     RealtimePacer pacer_;
     WebAudio audio_;
     std::array<std::uint32_t, 256> palette_;
@@ -360,9 +402,8 @@ PageHost* page = nullptr;  // the one the page's frames are for
 
 }  // namespace
 
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock, PadKeymap padKeys,
-                                               RoundInFront roundInFront) {
-    auto host = std::make_unique<PageHost>(fixedClock, std::move(padKeys), std::move(roundInFront));
+std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options) {
+    auto host = std::make_unique<PageHost>(std::move(options));
     page = host.get();
     return host;
 }

@@ -4,6 +4,7 @@
 // waits the host hands the thread back to the browser (emscripten's
 // Asyncify), so pictures, keys and sound go on while the game's flow stays
 // as it is.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,8 @@ public:
 
     // The canvas shows the screen as it is now.
     virtual bool showsLatestPicture() const = 0;
+    // Shows it now: the game has stopped (a replay played to its stop).
+    virtual void showLatestPicture() = 0;
     // The audio output runs (from the first key press on).
     virtual bool soundRuns() const = 0;
     // The game has ended, or stopped on an error.
@@ -37,12 +40,23 @@ public:
     virtual std::string title() const = 0;
 };
 
-// The host on the page's canvas, keyboard and game pads. `fixedClock`: the
-// time of day at program start in seconds since midnight, running on with
-// the program's clock (as the headless runner's --clock); without it the
-// local time. The pads type what `padKeys` says; `roundInFront` says when
-// the page losing the focus pauses.
-std::unique_ptr<WebPlatform> createWebPlatform(std::optional<double> fixedClock, PadKeymap padKeys,
-                                               RoundInFront roundInFront);
+struct WebOptions {
+    // The time of day at program start in seconds since midnight, running on
+    // with the program's clock (as the headless runner's --clock); without
+    // it the local time.
+    std::optional<double> fixedClock;
+    PadKeymap padKeys;  // what the pads type
+    // When the page losing the focus pauses.
+    RoundInFront roundInFront;
+    // Playing a replay (host/input_replay.h): the keys and pads type
+    // nothing; Esc ends, Tab held plays 4 times as fast (16 with Shift),
+    // Space pauses and goes on, the page's own keys work as ever. The audio
+    // output follows `soundTime`, the sound tick the game's queue stands at.
+    bool replaying = false;
+    std::function<std::int64_t()> soundTime;
+};
+
+// The host on the page's canvas, keyboard and game pads.
+std::unique_ptr<WebPlatform> createWebPlatform(WebOptions options);
 
 }  // namespace shootz

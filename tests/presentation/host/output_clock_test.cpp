@@ -141,5 +141,30 @@ TEST_F(OutputClockTest, TheVolumeScalesTheWaveAndMovesToANewOneAcrossATake) {
     EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float s) { return s == 0; }));
 }
 
+// A replay's queue keeps the recorded output's time: this clock, far off it,
+// goes to it at its next take and on with the real clock from there; muted,
+// it stays silent.
+TEST_F(OutputClockTest, FollowingAReplayItGoesToTheTimeItIsGivenAndIsSilentWhenMuted) {
+    // After the fade of whatever sounded before (half a millisecond).
+    auto loud = [](const std::array<float, Buffer>& samples) {
+        return std::any_of(samples.begin() + 48, samples.end(), [](float s) { return std::abs(s) > 0.1f; });
+    };
+    take();  // samples 0 to 239: tick 2
+    host.output = nullptr;  // the replay's queue, on the model clock here
+    queueSound(SoundEntry{440, 400, true});
+    const std::int64_t start = soundLog().back().startTick;
+    clock.follow(start + 300, false);
+    EXPECT_TRUE(loud(take()));  // far behind: from the given tick, within the tone
+    EXPECT_GE(clock.takenTick(), start + 300);
+    EXPECT_LE(clock.takenTick(), start + 300 + 4);
+    realClock.now += 1'000 * Ms;  // a second on from there: 583 ticks, past the tone
+    EXPECT_FALSE(loud(take()));
+    EXPECT_GE(clock.takenTick(), start + 300 + 583);
+    EXPECT_LE(clock.takenTick(), start + 300 + 583 + 4);
+    queueSound(SoundEntry{440, 400, true});
+    clock.follow(soundLog().back().startTick + 10, true);
+    EXPECT_FALSE(loud(take()));
+}
+
 }  // namespace
 }  // namespace shootz::testing

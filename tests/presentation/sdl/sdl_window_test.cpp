@@ -175,7 +175,9 @@ protected:
         configVariable_.emplace("XDG_CONFIG_HOME", configFolder_);
         x_.reset(XOpenDisplay(display_.name().c_str()));
         ASSERT_TRUE(x_) << "cannot open " << display_.name();
-        host_ = createSdlPlatform([](int, PadButton, bool) { return std::vector<std::string>{}; });  // no pads here
+        WindowOptions options;
+        options.padKeys = [](int, PadButton, bool) { return std::vector<std::string>{}; };  // no pads here
+        host_ = createSdlPlatform(options);
         ASSERT_TRUE(host_);
         installPlatform(host_.get());
         resetPresentation();

@@ -17,8 +17,9 @@
 # A folder of the test's own, named after it so that nothing that sweeps
 # other programs' temporary folders takes it.
 work=$(mktemp -d "${TMPDIR:-/tmp}/shootz-window.XXXXXX") || { echo "FAIL: no scratch folder" >&2; exit 1; }
-# The game's own files (its settings, the player's keys, screenshots) go to
-# the scratch folder, never to the home of whoever runs the tests.
+# The game's own files (its settings, the player's keys, screenshots, the
+# games it records) go to the scratch folder, never to the home of whoever
+# runs the tests.
 export XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" XDG_PICTURES_DIR="$work/pictures"
 # Only the test's own shell cleans up: a child forked for a background
 # command and signalled before it has become that command still runs this

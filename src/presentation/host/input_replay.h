@@ -1,0 +1,108 @@
+#pragma once
+// The player of a replay: a host around the host that puts into the game
+// what the replay recorded, at the points it recorded (the keystrokes, the
+// host's own moves of the model clock, the answers), and nothing the host
+// itself would put in: keys the host types are taken back out, and where
+// the host would move the clock it is put back. The host still paces the
+// game, shows its pictures and plays its sound. At each round's start, and
+// wherever the replay and the game part, playing stops with one line
+// naming the replay's line: "FILE:LINE: out of step at round R of match M:
+// the digest differs".
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "presentation/host/game_checks.h"
+#include "presentation/host/platform.h"
+#include "presentation/host/replay_file.h"
+#include "presentation/host/sound_device.h"
+
+namespace shootz {
+
+// The game and the replay parted; what() is the whole line.
+struct ReplayOutOfStep : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The replay played to its stop record: the game went on when it was
+// recorded, the replay does not.
+struct ReplayOver {};
+
+class InputReplay : public Platform {
+public:
+    // `file`: the replay's name for messages.
+    InputReplay(Platform& inner, GameChecks checks, Replay replay, std::string file);
+
+    // The game starts: the keystrokes typed before its first call.
+    void start();
+
+    void clockAdvanced(std::int64_t& modelNs) override;
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    double secondsSinceMidnight(std::int64_t modelNs) override;
+    // The host's pacer's business alone: no input of the game's.
+    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
+    void checkpoint() override;
+    void shutdown() override;
+    SoundDevice* soundDevice() override;
+
+    // The replay has played to its end or stop record.
+    bool over() const { return next_ >= records_.size(); }
+
+    // The output's clock as the game sees it now: the sound tick the host's
+    // own output follows while it plays a replay.
+    std::int64_t soundTick() const;
+
+    // Called where the replay stops, inside the call, before ReplayOver
+    // leaves it: the state there is the recorded one, as the game's steps
+    // have not unwound yet.
+    std::function<void()> onOver;
+
+private:
+    // The audio output as the recorded game saw it: its answers replayed.
+    class Output : public SoundDevice {
+    public:
+        explicit Output(InputReplay& replay) : replay_(replay) {}
+        std::int64_t soundTickNow() override;
+        std::int64_t nanosecondsUntilTick(std::int64_t tick) override;
+
+    private:
+        InputReplay& replay_;
+    };
+
+    std::int64_t beginCall();
+    [[noreturn]] void stopHere();
+    // After an answer: no record of this call is left behind.
+    void answered(std::int64_t call);
+    // The record of `kind` for this call, if the replay has one there.
+    const ReplayRecord* take(std::int64_t call, ReplayRecord::Kind kind);
+    // The same, where the replay must have one.
+    const ReplayRecord& expect(std::int64_t call, ReplayRecord::Kind kind, const char* what);
+    // Every record of this call is taken: none is left behind for it.
+    void checkLeftBehind(std::int64_t call);
+    void checkClock(const ReplayRecord& record);
+    void checkDigest(const ReplayRecord& record, const char* where);
+    // After the host's part of a call: its keys out, the replay's in, then
+    // the program's end or the replay's stop when they come here.
+    void finishCall(std::int64_t call, std::size_t keysBefore);
+    [[noreturn]] void outOfStep(int line, const std::string& what) const;
+    std::string where() const;
+
+    Platform& inner_;
+    GameChecks checks_;
+    std::string file_;
+    Output output_{*this};
+    std::vector<ReplayRecord> records_;  // every record but the rounds', in order
+    std::vector<ReplayRecord> rounds_;   // the rounds' starts, in order
+    std::size_t next_ = 0;
+    std::size_t nextRound_ = 0;
+    std::int64_t calls_ = 0;
+    bool stopDue_ = false;
+    bool soundOn_ = false;
+    std::int64_t tickOffset_ = 0;
+    std::int64_t match_ = 0;
+    std::int64_t round_ = 0;
+};
+
+}  // namespace shootz

@@ -1,0 +1,74 @@
+#pragma once
+// The host of an online game: wraps the host the game runs on (the window,
+// or the headless runner) and holds the game's model clock in lockstep with
+// the other computer's. Keys go through it (host_keys.h): those that count
+// go to both games, due a delay later; it puts every due key of both players
+// into the type-ahead buffer at its point; it lets the clock pass a point
+// only once it has every key due there, waiting for the other side if it
+// must (the picture holds, the window stays alive, nothing spins); it answers
+// the time of day from the host's start values; and it has both games
+// compare their digests at every round start and every so many passes.
+//
+// The clock's moves are the game's own, never the real clock's: the host it
+// wraps must not pull the model forward (RealtimePacer::holdRealClock), and
+// a wait ends only at its end or at a key's point, the same in both games.
+#include <cstdint>
+
+#include "flow/screen_id.h"
+#include "presentation/host/host_keys.h"
+#include "presentation/host/net/online_session.h"
+#include "presentation/host/platform.h"
+
+namespace shootz::net {
+
+class OnlinePlatform : public Platform, private KeyDestination {
+public:
+    // A digest every this many main-loop passes of a round, besides its start.
+    static constexpr std::int64_t PassesBetweenDigests = 512;
+
+    // `realtime`: the host under it paces the game by the real clock (the
+    // window, the runner's --realtime); else it runs as fast as it can.
+    OnlinePlatform(Platform& inner, OnlineSession& session, bool realtime);
+    ~OnlinePlatform() override;
+
+    void clockAdvanced(std::int64_t& modelNs) override;
+    void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
+    double secondsSinceMidnight(std::int64_t modelNs) override;
+    // The pacer under it holds the real clock anyway; passed on all the same.
+    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
+    void checkpoint() override;
+    void shutdown() override { inner_.shutdown(); }
+    // The sound queue runs on the model clock, as both games' must.
+    SoundDevice* soundDevice() override { return nullptr; }
+
+    // The game is over (ProgramEnded reached the entry point, or an error):
+    // tells the other side how. Whether this player left is known here.
+    void finish(std::int64_t modelNs);
+
+private:
+    bool take(const std::string& key) override;
+
+    // Calls into the wrapped host; whatever ends the program from in there
+    // (the window closed, the script over) is this player leaving.
+    template <typename Call>
+    void inInner(Call call);
+    // Until every key due by `modelNs` is known.
+    void awaitKeysUpTo(std::int64_t& modelNs);
+    void holdPicture(std::int64_t modelNs);
+    void typeDueKeys(std::int64_t modelNs);
+    // The online game is over on this side: the program ends.
+    void endIfOver();
+    void takeDigests();
+
+    Platform& inner_;
+    OnlineSession& session_;
+    std::int64_t modelNow_ = 0;      // the clock as far as this host has seen it
+    std::int64_t nextServeNs_ = 0;   // on the model clock: the next look at the network
+    bool realtime_;
+    bool localLeft_ = false;
+    ScreenId lastScreen_ = ScreenId::CalibrateSpeed;  // at the checkpoint before
+    std::uint32_t match_ = 0;                         // matches begun
+    std::int64_t lastDigestPass_ = -1;
+};
+
+}  // namespace shootz::net

@@ -1,0 +1,102 @@
+// A replay played in the page, beside the headless runner's playing of it:
+// the page plays it run fast as a player would (Shift and Tab held), every
+// digest of it matching, and it comes to the runner's picture and state at
+// the last main-loop pass and to the runner's state at its end.
+//
+//   node --test replay_test.js   with SHOOTZ_SITE (the built site/),
+//   SHOOTZ_REPLAY (the replay), SHOOTZ_EXPECTED (the runner's last_pass.png,
+//   last_pass.json and end.json of it), SHOOTZ_LAST_PASS (the passes it
+//   plays), NODE_PATH (puppeteer-core), optionally SHOOTZ_CHROMIUM and
+//   SHOOTZ_TEST_OUT (where the picture of a failed comparison goes).
+'use strict';
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {test, before, after} = require('node:test');
+const puppeteer = require('puppeteer-core');
+const support = require('./page_support.js');
+
+const site = process.env.SHOOTZ_SITE;
+const replay = process.env.SHOOTZ_REPLAY;
+const expected = process.env.SHOOTZ_EXPECTED;
+const lastPass = Number(process.env.SHOOTZ_LAST_PASS);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'shootz-web-replay-'));
+const failedPictures = process.env.SHOOTZ_TEST_OUT || work;
+// A whole cycle at 16 times its pace, on a small and busy machine.
+const StepTimeoutMs = 180000;
+
+let server, url, browser, page;
+
+before(async () => {
+    assert.ok(site && fs.existsSync(path.join(site, 'shootz.wasm')), `no web build in ${site}: make web`);
+    assert.ok(replay && fs.existsSync(replay), 'no replay (SHOOTZ_REPLAY)');
+    assert.ok(lastPass > 0, 'no count of passes (SHOOTZ_LAST_PASS)');
+    // The site and the replay, served together.
+    const served = path.join(work, 'site');
+    fs.mkdirSync(served);
+    for (const file of fs.readdirSync(site)) fs.copyFileSync(path.join(site, file), path.join(served, file));
+    fs.copyFileSync(replay, path.join(served, 'game.replay'));
+    ({server, url} = await support.serve(served));
+    browser = await puppeteer.launch({
+        executablePath: support.chromium(),
+        headless: true,
+        args: ['--no-sandbox'],
+        defaultViewport: {width: 1280, height: 1400, deviceScaleFactor: 1},
+        protocolTimeout: 240000,
+    });
+    page = await browser.newPage();
+    page.on('pageerror', (error) => console.error('page error:', error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error') console.error('page console:', message.text());
+    });
+});
+
+after(async () => {
+    if (browser) await browser.close();
+    if (server) server.kill();
+    fs.rmSync(work, {recursive: true, force: true});
+});
+
+function until(what, probe, arg) {
+    return support.until(page, StepTimeoutMs, what, probe, arg);
+}
+
+const json = (name) => JSON.parse(fs.readFileSync(path.join(expected, `${name}.json`), 'utf8'));
+
+test('a replay plays in the page as in the runner', async (t) => {
+    await t.test('the page plays ?replay=URL, run fast', async () => {
+        await page.goto(`${url}?replay=game.replay`, {waitUntil: 'load', timeout: 60000});
+        await until('the program', () => window.shootz.status());
+        await page.evaluate((passes) => window.shootz.holdAtPass(passes), lastPass);
+        const status = await page.evaluate(() => window.shootz.status());
+        assert.equal(status.replay, 'playing');
+        assert.match(status.message, /replay of game\.replay/);
+        await page.keyboard.down('Shift');
+        await page.keyboard.down('Tab');
+    });
+
+    await t.test('at the last pass it shows the runner\'s picture and state', async () => {
+        await until(`a hold after pass ${lastPass}`, (wanted) => {
+            const status = window.shootz.status();
+            if (status.replay === 'failed') return status;
+            return status.held && status.pictureShown && window.shootz.state().counters.mainLoopPasses === wanted;
+        }, lastPass);
+        const status = await page.evaluate(() => window.shootz.status());
+        assert.notEqual(status.replay, 'failed', status.message);
+        await support.assertShows(page, path.join(expected, 'last_pass.png'), failedPictures);
+        assert.deepEqual(await page.evaluate(() => window.shootz.state()), json('last_pass'));
+    });
+
+    await t.test('it ends where the runner\'s did, every digest matching', async () => {
+        await page.evaluate(() => window.shootz.holdAtPass(-1));
+        const status = await until('the end of the replay', () => {
+            const status = window.shootz.status();
+            return (status.ended || status.replay === 'over') && status;
+        });
+        assert.equal(status.replay, 'ended', status.message);
+        assert.deepEqual(await page.evaluate(() => window.shootz.state()), json('end'));
+        await page.keyboard.up('Tab');
+        await page.keyboard.up('Shift');
+    });
+});
