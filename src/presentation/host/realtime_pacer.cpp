@@ -77,7 +77,9 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
         arrivedAt = real;
     else if (endNs > real)
         arrivedAt = sleepUntil(endNs, true);
-    modelNs = std::max(modelNs, arrivedAt < 0 ? endNs : std::min(arrivedAt, endNs));
+    // Never past the wait's end: a line's next steps then find the real
+    // clock ahead and go by without sleeping.
+    modelNs = std::max(modelNs, std::min(arrivedAt < 0 ? endNs : arrivedAt, untilNs));
 }
 
 void RealtimePacer::holdBegins() {
