@@ -70,7 +70,9 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
     std::int64_t endNs = untilNs;
-    if (host_ && waitingForLine_)
+    // Only a step still ahead of the real clock sleeps on: one behind it is
+    // the model catching up after such a sleep.
+    if (host_ && waitingForLine_ && untilNs > real)
         endNs = std::max(untilNs, std::min(host_->nextServiceNs(real), real + LongestLineWaitNs));
     std::int64_t arrivedAt = -1;
     if (host_ && host_->service(real))
