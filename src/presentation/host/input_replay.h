@@ -43,6 +43,7 @@ public:
     double secondsSinceMidnight(std::int64_t modelNs) override;
     // The host's pacer's business alone: no input of the game's.
     void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
+    void waitingForLine(bool waiting) override { inner_.waitingForLine(waiting); }
     void checkpoint() override;
     void shutdown() override;
     SoundDevice* soundDevice() override;

@@ -34,8 +34,8 @@ public:
 
     // readLine began to wait for keys (true) or stopped waiting (false). It
     // waits in steps of a millisecond; a real-time host may sleep through
-    // them until a key or its own next deadline (the model clock following
-    // the real clock there) instead of waking at each.
+    // them until a key or its own next deadline instead of waking at each
+    // (each step still ends at most where it was asked to).
     virtual void waitingForLine(bool /*waiting*/) {}
 
     // The game's flow reached a point worth looking at (a screen was entered,

@@ -70,14 +70,18 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
     std::int64_t endNs = untilNs;
-    if (host_ && waitingForLine_)
+    // Only a step still ahead of the real clock sleeps on: one behind it is
+    // the model catching up after such a sleep.
+    if (host_ && waitingForLine_ && untilNs > real)
         endNs = std::max(untilNs, std::min(host_->nextServiceNs(real), real + LongestLineWaitNs));
     std::int64_t arrivedAt = -1;
     if (host_ && host_->service(real))
         arrivedAt = real;
     else if (endNs > real)
         arrivedAt = sleepUntil(endNs, true);
-    modelNs = std::max(modelNs, arrivedAt < 0 ? endNs : std::min(arrivedAt, endNs));
+    // Never past the wait's end: a line's next steps then find the real
+    // clock ahead and go by without sleeping.
+    modelNs = std::max(modelNs, std::min(arrivedAt < 0 ? endNs : arrivedAt, untilNs));
 }
 
 void RealtimePacer::holdBegins() {

@@ -102,8 +102,9 @@ public:
     // real clock gets there, or only as far as the real clock when the host
     // reports an arrival first. A wait for a typed line comes in steps of a
     // millisecond; with a host it sleeps on instead until a key, the host's
-    // next deadline or LongestLineWaitNs, and the model follows the real
-    // clock there: the line's next look at the keys finds the same.
+    // next deadline or LongestLineWaitNs. The model goes no further than
+    // `untilNs` all the same (a recorded game counts on it): the line's
+    // next steps find the real clock ahead and go by without a sleep.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
 
     // The player's pause: from holdBegins to holdEnds the program is held

@@ -27,6 +27,7 @@ bool WebAudio::running(std::int64_t modelTick) {
     int rate = shootz_page_audio_rate();
     if (rate <= 0) {
         running_ = false;
+        resting_ = false;
         return false;
     }
     if (!running_) {
@@ -52,7 +53,7 @@ void WebAudio::stop() {
 }
 
 std::int64_t WebAudio::samplesNow() {
-    if (held_) return samples_;
+    if (held_ || resting_) return samples_;
     std::int64_t frames = static_cast<std::int64_t>(shootz_page_audio_frames());
     samples_ = std::max(samples_, frames + leadFrames_ - frameOfSample0_);
     return samples_;
@@ -66,13 +67,19 @@ void WebAudio::hold(bool held) {
     if (!running_) return;
     if (held) {
         shootz_page_audio_sounds(nullptr, 0);  // fades out
-    } else {
-        // The time held is no time of the queue's: its clock goes on from
-        // where it stood, and the sounds go over again on that footing.
-        frameOfSample0_ = static_cast<std::int64_t>(shootz_page_audio_frames()) + leadFrames_ - samples_;
-        queueHandedOver_ = false;
+    } else if (!resting_) {
+        goOnFromHere();
     }
 }
+
+// The time held or rested is no time of the queue's: its clock goes on from
+// where it stood, and the sounds go over again on that footing.
+void WebAudio::goOnFromHere() {
+    frameOfSample0_ = static_cast<std::int64_t>(shootz_page_audio_frames()) + leadFrames_ - samples_;
+    queueHandedOver_ = false;
+}
+
+void WebAudio::mayRest(bool may) { mayRest_ = may; }
 
 void WebAudio::setVolume(double volume) {
     volume_ = std::clamp(volume, 0.0, 1.0);
@@ -92,7 +99,8 @@ std::int64_t WebAudio::soundTickNow() {
 std::int64_t WebAudio::nanosecondsUntilTick(std::int64_t tick) {
     if (!running_) return std::max<std::int64_t>(0, nanosecondsForSoundTicks(tick) - modelNanoseconds());
     double ahead = static_cast<double>(firstSampleOfSoundTick(tick, rate_) - samplesNow());
-    return ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
+    std::int64_t ns = ahead <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(ahead * 1e9 / rate_));
+    return resting_ ? std::min(ns, WakeLookNs) : ns;  // waking: its clock stands until it is up
 }
 
 // How far this output may stand from the time it follows: a little ahead
@@ -118,7 +126,24 @@ void WebAudio::follow(std::int64_t tick, bool muted) {
 void WebAudio::handOverQueue() {
     if (!running_ || held_ || followMuted_) return;
     auto lock = lockSoundQueue();
-    if (queueHandedOver_ && soundQueueChanges() == handedOverAt_) return;
+    bool changed = !queueHandedOver_ || soundQueueChanges() != handedOverAt_;
+    if (resting_) {
+        if (!changed) return;
+        if (!waking_) shootz_page_audio_rest(false);
+        waking_ = true;
+        if (!shootz_page_audio_awake()) return;
+        resting_ = waking_ = false;
+        goOnFromHere();
+    } else if (!changed) {
+        // While the program waits for a typed line and every sound handed
+        // over ended a second ago, the output rests (the browser's audio
+        // thread sleeps) until a sound comes, its clock standing meanwhile.
+        if (mayRest_ && samplesNow() >= lastSoundEnd_ + rate_) {
+            resting_ = true;
+            shootz_page_audio_rest(true);
+        }
+        return;
+    }
     // Each sound from the frame of its first sample to that of the next
     // sound's, as the window's output makes them.
     std::vector<double> spans;
@@ -127,6 +152,7 @@ void WebAudio::handOverQueue() {
         spans.push_back(static_cast<double>(firstSampleOfSoundTick(sound.startTick, rate_) + frameOfSample0_));
         spans.push_back(static_cast<double>(firstSampleOfSoundTick(end, rate_) + frameOfSample0_));
         spans.push_back(sound.entry.frequency);
+        lastSoundEnd_ = std::max(lastSoundEnd_, firstSampleOfSoundTick(end, rate_));
     }
     shootz_page_audio_sounds(spans.data(), static_cast<int>(spans.size() / 3));
     queueHandedOver_ = true;

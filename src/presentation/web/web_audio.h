@@ -44,16 +44,26 @@ public:
     void setVolume(double volume) override;
 
     // After work, on the program's thread: the queue goes to the audio
-    // thread again whenever it changed since.
+    // thread again whenever it changed since; a quiet output rests and
+    // wakes (see handOverQueue in web_audio.cpp).
     void handOverQueue();
+
+    // Whether the output may rest: only while the program waits for a typed
+    // line (a first sound after it starts the few milliseconds the
+    // browser takes to wake its audio thread late).
+    void mayRest(bool may);
 
     // While a replay plays: where the game's sound time stands now; this
     // output keeps close behind it, silent while `muted` (sound_device.h).
     void follow(std::int64_t tick, bool muted) override;
 
 private:
+    // A waking output is looked at this often.
+    static constexpr std::int64_t WakeLookNs = 4'000'000;
+
     // Samples of the output's clock now, never back.
     std::int64_t samplesNow();
+    void goOnFromHere();
 
     bool requested_ = false;
     bool running_ = false;
@@ -62,6 +72,10 @@ private:
     std::int64_t leadFrames_ = 0;
     std::int64_t samples_ = 0;
     bool held_ = false;
+    bool mayRest_ = false;
+    bool resting_ = false;            // the browser's audio thread sleeps
+    bool waking_ = false;             // asked to wake, not up yet
+    std::int64_t lastSoundEnd_ = 0;   // the clock's sample where the latest sound ends
     bool followMuted_ = false;  // a replay paused or run fast
     double volume_ = 1;
     bool queueHandedOver_ = false;

@@ -32,6 +32,11 @@ int shootz_page_audio_lead();
 void shootz_page_audio_sounds(const double* spans, int count);
 // The player's volume, 0 to 1, reached across the next run of frames.
 void shootz_page_audio_volume(double volume);
+// The output rests (its audio thread sleeps: the context is suspended) or
+// wakes; 1 once it is up again after a rest. A rest the browser will not
+// end within half a second counts as the output stopped.
+void shootz_page_audio_rest(int rest);
+int shootz_page_audio_awake();
 void shootz_page_stop_audio();
 
 // Hands the thread to the browser for `ms` milliseconds, or until

@@ -143,7 +143,28 @@ mergeInto(LibraryManager.library, {
 
   shootz_page_audio_rate: function () {
     var audio = Module.shootzAudio;
-    return audio && audio.node && audio.context.state === 'running' ? audio.context.sampleRate : 0;
+    return audio && audio.node && (audio.context.state === 'running' || audio.resting) ? audio.context.sampleRate : 0;
+  },
+
+  shootz_page_audio_rest: function (rest) {
+    var audio = Module.shootzAudio;
+    if (!audio || !audio.node) return;
+    if (rest) {
+      audio.resting = true;
+      audio.context.suspend();
+      return;
+    }
+    var woken = function () {
+      clearTimeout(audio.wakeTimer);
+      audio.resting = false;
+    };
+    audio.wakeTimer = setTimeout(woken, 500);
+    audio.context.resume().then(woken, woken);
+  },
+
+  shootz_page_audio_awake: function () {
+    var audio = Module.shootzAudio;
+    return audio && audio.node && !audio.resting && audio.context.state === 'running' ? 1 : 0;
   },
 
   shootz_page_audio_frames: function () {

@@ -101,7 +101,10 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override { pacer_.afterWork(modelNs); }
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override { pacer_.idle(modelNs, untilNs); }
     void timedSecondRunning(bool running) override { pacer_.setTimedSecondRunning(running); }
-    void waitingForLine(bool waiting) override { pacer_.setWaitingForLine(waiting); }
+    void waitingForLine(bool waiting) override {
+        pacer_.setWaitingForLine(waiting);
+        audio_.mayRest(waiting);
+    }
 
     double secondsSinceMidnight(std::int64_t modelNs) override {
         if (fixedClock_) return std::fmod(*fixedClock_ + static_cast<double>(modelNs) / 1e9, 86400.0);
@@ -279,9 +282,13 @@ private:
                 nextOutputCheckNs_ = realNs + OutputCheckNs;
             }
             audio_.handOverQueue();
-            // A frame of the page costs its whole round of work: asked for
-            // only when the picture differs, which is looked at twice a frame.
-            if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
+            // A new screen mode shows at once (the first picture among them);
+            // otherwise a frame of the page costs its whole round of work:
+            // asked for only when the picture differs, which is looked at
+            // twice a frame.
+            if (!shown_.sameSizeAsScreen() && screenSize().width > 0) {
+                present();
+            } else if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
                 nextCompareNs_ = realNs + FrameNs / 2;
                 if (!shown_.isLatest()) {
                     frameRequested_ = true;

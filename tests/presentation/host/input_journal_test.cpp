@@ -65,9 +65,12 @@ public:
     SoundDevice* soundDevice() override { return modelNanoseconds() > 1'040 * Ms ? &output_ : nullptr; }
     // Its pacer would keep its stalls out of the start-up count's second.
     void timedSecondRunning(bool running) override { timedSecondTold.push_back(running); }
+    // and sleep through a wait for a typed line.
+    void waitingForLine(bool waiting) override { lineWaitsTold += waiting ? 1 : 0; }
 
     std::int64_t endAtNs = 60'000 * Ms;
     std::vector<bool> timedSecondTold;
+    int lineWaitsTold = 0;
 
 private:
     // Its clock stands a few ticks off the model's, by how often it is asked.
@@ -177,6 +180,8 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
     // The pacer's business passes through both.
     EXPECT_EQ(restless.timedSecondTold, (std::vector<bool>{true, false}));
     EXPECT_EQ(again.timedSecondTold, (std::vector<bool>{true, false}));
+    EXPECT_GT(restless.lineWaitsTold, 0);
+    EXPECT_EQ(again.lineWaitsTold, restless.lineWaitsTold);
 }
 
 TEST_F(InputJournalTest, AReplayWrittenWhileTheGameGoesOnStopsWhereItWasWritten) {

@@ -220,10 +220,14 @@ struct LineWaitTest : ::testing::Test {
 TEST_F(LineWaitTest, AKeyEndsAWaitAtOnceAtItsTime) {
     host.keyAtNs = 7 * Ms + 300'000;
     std::int64_t model = 0;
-    pacer.idle(model, 1 * Ms);  // the line's step; the wait goes on past it
-    EXPECT_EQ(model, 7 * Ms + 300'000);
+    pacer.idle(model, 1 * Ms);  // the line's step; the sleep goes on past it
+    EXPECT_EQ(model, 1 * Ms);   // the model no further than the step
     EXPECT_EQ(pacer.realNs(), 7 * Ms + 300'000);
     EXPECT_EQ(host.waits.size(), 1u);  // one wait, no slices
+    // The next steps go by without sleeping.
+    pacer.idle(model, 2 * Ms);
+    EXPECT_EQ(model, 2 * Ms);
+    EXPECT_EQ(host.waits.size(), 1u);
 }
 
 TEST_F(LineWaitTest, WithNothingToDoTheWaitLastsUntilTheNextPictureOrItsLongest) {
@@ -237,7 +241,7 @@ TEST_F(LineWaitTest, WithNothingToDoTheWaitLastsUntilTheNextPictureOrItsLongest)
         host.pictureAtNs = c.pictureAtNs;
         std::int64_t model = 0;
         pacer.idle(model, 1 * Ms);
-        EXPECT_EQ(model, c.expectedNs) << c.pictureAtNs;
+        EXPECT_EQ(model, 1 * Ms) << c.pictureAtNs;
         EXPECT_EQ(pacer.realNs(), c.expectedNs) << c.pictureAtNs;
     }
 }

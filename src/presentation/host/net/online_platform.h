@@ -52,6 +52,7 @@ public:
     double secondsSinceMidnight(std::int64_t modelNs) override;
     // The pacer under it holds the real clock anyway; passed on all the same.
     void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
+    void waitingForLine(bool waiting) override { inner_.waitingForLine(waiting); }
     void checkpoint() override;
     void shutdown() override { inner_.shutdown(); }
     // The game sees no audio output: its queue keeps the model clock. The
