@@ -1,5 +1,6 @@
 #include "presentation/host/replay_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 
 #include "presentation/host/decimal_number.h"
@@ -21,14 +21,8 @@ using Kind = ReplayRecord::Kind;
 
 constexpr std::int64_t DayNs = 86'400'000'000'000;
 
-const std::map<std::string_view, Kind>& kindsByName() {
-    static const std::map<std::string_view, Kind> kinds = {
-        {"time", Kind::Time}, {"sound", Kind::Sound}, {"tick", Kind::Tick}, {"wait", Kind::Wait},
-        {"clock", Kind::Clock}, {"key", Kind::Key},   {"quit", Kind::Quit}, {"round", Kind::Round},
-        {"end", Kind::End},   {"stop", Kind::Stop},
-    };
-    return kinds;
-}
+constexpr Kind EveryKind[] = {Kind::Time, Kind::Sound, Kind::Tick, Kind::Wait, Kind::Clock,
+                              Kind::Key,  Kind::Quit,  Kind::Round, Kind::End, Kind::Stop};
 
 const char* kindName(Kind kind) {
     switch (kind) {
@@ -44,6 +38,13 @@ const char* kindName(Kind kind) {
         case Kind::Stop: return "stop";
     }
     return "?";
+}
+
+// The kind a record's first word names, if any.
+std::optional<Kind> kindNamed(std::string_view name) {
+    for (Kind kind : EveryKind)
+        if (name == kindName(kind)) return kind;
+    return std::nullopt;
 }
 
 // The words after the kind each record has.
@@ -68,11 +69,18 @@ int rankInCall(Kind kind) {
     }
 }
 
-const std::map<std::string_view, std::string>& namedKeys() {
-    static const std::map<std::string_view, std::string> named = {
-        {"space", " "}, {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace},
-        {"up", KeyUp},  {"down", KeyDown},   {"left", KeyLeft}, {"right", KeyRight},
-    };
+// The keystrokes a key record names by a word.
+struct NamedKey {
+    std::string_view name;
+    const std::string& keystroke;
+};
+
+const std::array<NamedKey, 8>& namedKeys() {
+    static const std::string space = " ";
+    static const std::array<NamedKey, 8> named = {{
+        {"space", space}, {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace},
+        {"up", KeyUp},    {"down", KeyDown},   {"left", KeyLeft}, {"right", KeyRight},
+    }};
     return named;
 }
 
@@ -146,11 +154,11 @@ public:
 
     bool record(int number, std::string_view line) {
         const std::vector<std::string_view> words = wordsOfLine(line);
-        auto kind = kindsByName().find(words[0]);
-        if (kind == kindsByName().end()) return refuse(number, "unknown record " + quoted(words[0]));
+        const std::optional<Kind> kind = kindNamed(words[0]);
+        if (!kind) return refuse(number, "unknown record " + quoted(words[0]));
         if (ended_) return refuse(number, "a record after the replay's " + std::string(kindName(last_.kind)));
         ReplayRecord r;
-        r.kind = kind->second;
+        r.kind = *kind;
         r.line = number;
         if (words.size() != 1 + wordsOf(r.kind))
             return refuse(number, std::string(kindName(r.kind)) + " takes " + std::to_string(wordsOf(r.kind)) +
@@ -400,8 +408,8 @@ std::string replayLine(const ReplayRecord& r) {
 }
 
 std::string keystrokeName(const std::string& keystroke) {
-    for (const auto& [name, key] : namedKeys())
-        if (key == keystroke) return std::string(name);
+    for (const NamedKey& named : namedKeys())
+        if (named.keystroke == keystroke) return std::string(named.name);
     if (keystroke.size() == 1 && keystroke[0] > 0x20 && keystroke[0] < 0x7F) return keystroke;
     std::string name = "0x";
     for (unsigned char c : keystroke) {
@@ -413,8 +421,8 @@ std::string keystrokeName(const std::string& keystroke) {
 }
 
 std::string keystrokeNamed(std::string_view name) {
-    auto named = namedKeys().find(name);
-    if (named != namedKeys().end()) return named->second;
+    for (const NamedKey& named : namedKeys())
+        if (named.name == name) return named.keystroke;
     if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) return std::string(name);
     if ((name.size() != 4 && name.size() != 6) || !name.starts_with("0x")) return {};
     std::string keystroke;
