@@ -6,7 +6,7 @@ set(SHOOTZ_WEB_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/src/presentation/web")
 
 # The page's host sleeps inside the game's own loops and waits (Asyncify
 # unwinds to the browser and back). Without exceptions, which would cost
-# half of the download: the program's end, its errors and a replay's stops
+# a third of the download: the program's end, its errors and a replay's stops
 # (played to its stop record, out of step) go to the host, which holds the
 # game's flow there for good; the replay reader answers with its refusal.
 # Nothing asks a type at run time (no RTTI); the code is made for size, and
