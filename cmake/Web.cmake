@@ -35,9 +35,10 @@ set(SHOOTZ_WEB_EXPORTS _main _shootz_show_frame _shootz_state _shootz_digest _sh
 list(JOIN SHOOTZ_WEB_EXPORTS "," SHOOTZ_WEB_EXPORT_LIST)
 # Asyncify instruments every function that may sleep, and takes any that
 # allocates or formats for one (they call through pointers); those listed in
-# asyncify_remove.json never sleep (the allocator, strings, the C library's
-# formatting, destructors, the page's answers, the stop on an error: the
-# host leaves the game without a sleep), and left alone they make the
+# asyncify_remove.json never sleep (the allocator, strings, a function
+# object's copies, the C library's formatting, destructors, the page's
+# answers, the stop on an error: the host leaves the game without a
+# sleep), and left alone they make the
 # download a fifth smaller. A function wrongly listed there would break the
 # game's first sleep through it: the browser test plays through them all.
 target_link_options(spronglehopper-web PRIVATE
