@@ -114,6 +114,7 @@ protected:
         InputJournal journal(host, replayChecks(), "window");
         int rounds = 0;
         journal.onMilestone = [&] {
+            kept = journal.text();
             if (!journal.ended() && ++rounds == midwayRounds) midway = journal.text();
         };
         return run(journal, [&] { return journal.text(); });
@@ -156,6 +157,7 @@ protected:
     }
 
     std::string midway;
+    std::string kept;  // the replay as a host last wrote it out
 };
 
 TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAndOnItsOwnKind) {
@@ -167,6 +169,8 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
                              "\nend "})
         EXPECT_NE(text.find(kind), std::string::npos) << kind;
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 100);
+    // The file a host keeps is the whole of it, the quit of the closed window too.
+    EXPECT_EQ(kept, text);
 
     HeadlessPlatform headless(3);  // another time of day: the replay's own counts
     Played headlessPlay = play(headless, text);
