@@ -143,7 +143,7 @@ void InputReplay::clockAdvanced(std::int64_t& modelNs) {
         target = clock->ns;
     }
     modelNs = target;
-    inner_.clockAdvanced(modelNs);
+    inHost([&] { inner_.clockAdvanced(modelNs); });
     modelNs = target;
     finishCall(call, keysBefore);
 }
@@ -157,7 +157,7 @@ void InputReplay::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
             outOfStep(clock->line, "the replay's idle ends outside the game's wait");
         target = clock->ns;
     }
-    inner_.idleUntil(modelNs, target);
+    inHost([&] { inner_.idleUntil(modelNs, target); });
     modelNs = target;
     finishCall(call, keysBefore);
 }
@@ -181,7 +181,7 @@ void InputReplay::checkpoint() {
                                      ", " + std::to_string(mark.ns) + " ns, this one at call " + std::to_string(call) +
                                      ", " + std::to_string(modelNanoseconds()) + " ns");
     }
-    inner_.checkpoint();
+    inHost([&] { inner_.checkpoint(); });
     finishCall(call, keysBefore);
 }
 
@@ -234,6 +234,11 @@ std::int64_t InputReplay::soundTick() const {
 }
 
 void InputReplay::shutdown() {
+    // The one watching ended it (Esc, the window closed), not the game.
+    if (inHost_ > 0) {
+        inner_.shutdown();
+        return;
+    }
     const std::int64_t call = beginCall();
     const ReplayRecord& end = expect(call, Kind::End, "the game's end");
     checkDigest(end, " at the end");

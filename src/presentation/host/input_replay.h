@@ -89,6 +89,17 @@ private:
     void finishCall(std::int64_t call, std::size_t keysBefore);
     [[noreturn]] void outOfStep(int line, const std::string& what) const;
     std::string where() const;
+    // Runs a call of the host's own, in which the one watching may end the
+    // program (the replay then plays no further, and is not out of step).
+    template <class Run>
+    void inHost(Run run) {
+        ++inHost_;
+        struct Left {
+            int& depth;
+            ~Left() { --depth; }
+        } left{inHost_};
+        run();
+    }
 
     Platform& inner_;
     GameChecks checks_;
@@ -104,6 +115,7 @@ private:
     std::int64_t tickOffset_ = 0;
     std::int64_t match_ = 0;
     std::int64_t round_ = 0;
+    int inHost_ = 0;  // calls of the host's own under way
 };
 
 }  // namespace shootz

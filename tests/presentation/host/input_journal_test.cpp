@@ -2,8 +2,9 @@
 // does to the game: keys arriving while the game works and ending its idle
 // waits early, the clock pulled forward after a stall, an audio output
 // whose clock wanders against the model's, the time of day, and at last
-// the window closed from inside a call, and an output taking what it plays
-// whenever it likes. A replay of such a game plays back
+// the window closed from inside a call (by the one playing, or by one
+// watching the replay), and an output taking what it plays whenever it
+// likes. A replay of such a game plays back
 // exactly on the headless host, which does none of it, and on the same kind
 // of host, whose own keys and clock moves the player must take back out.
 #include <gtest/gtest.h>
@@ -68,7 +69,10 @@ public:
     // and sleep through a wait for a typed line.
     void waitingForLine(bool waiting) override { lineWaitsTold += waiting ? 1 : 0; }
 
+    void shutdown() override { shutDown = true; }
+
     std::int64_t endAtNs = 60'000 * Ms;
+    bool shutDown = false;
     std::vector<bool> timedSecondTold;
     int lineWaitsTold = 0;
 
@@ -186,6 +190,16 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
     EXPECT_EQ(again.timedSecondTold, (std::vector<bool>{true, false}));
     EXPECT_GT(restless.lineWaitsTold, 0);
     EXPECT_EQ(again.lineWaitsTold, restless.lineWaitsTold);
+}
+
+TEST_F(InputJournalTest, TheOneWatchingAReplayEndsItWhereTheyLikeAndItIsNotOutOfStep) {
+    RestlessHost restless;
+    Played recorded = record(restless);
+    RestlessHost watching;
+    watching.endAtNs = 20'000 * Ms;  // Esc or the window closed, long before the replay's end
+    play(watching, recorded.replay);
+    EXPECT_TRUE(watching.shutDown);
+    EXPECT_LT(modelNanoseconds(), 21'000 * Ms);
 }
 
 TEST_F(InputJournalTest, AReplayWrittenWhileTheGameGoesOnStopsWhereItWasWritten) {
