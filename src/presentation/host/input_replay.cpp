@@ -194,6 +194,7 @@ double InputReplay::secondsSinceMidnight(std::int64_t) {
 }
 
 SoundDevice* InputReplay::soundDevice() {
+    if (watcherEnds()) return soundOn_ ? &output_ : nullptr;
     const std::int64_t call = beginCall();
     inner_.soundDevice();  // the host's own output opens as it would, to play what is queued
     if (const ReplayRecord* r = take(call, Kind::Sound)) {
@@ -206,6 +207,7 @@ SoundDevice* InputReplay::soundDevice() {
 
 std::int64_t InputReplay::Output::soundTickNow() {
     InputReplay& p = replay_;
+    if (p.watcherEnds()) return expectedTick(p.tickOffset_);
     const std::int64_t call = p.beginCall();
     std::int64_t tick = expectedTick(p.tickOffset_);
     if (const ReplayRecord* r = p.take(call, Kind::Tick)) {
@@ -219,6 +221,7 @@ std::int64_t InputReplay::Output::soundTickNow() {
 
 std::int64_t InputReplay::Output::nanosecondsUntilTick(std::int64_t tick) {
     InputReplay& p = replay_;
+    if (p.watcherEnds()) return expectedWait(tick, p.tickOffset_);
     const std::int64_t call = p.beginCall();
     std::int64_t wait = expectedWait(tick, p.tickOffset_);
     if (const ReplayRecord* r = p.take(call, Kind::Wait)) {
@@ -234,8 +237,7 @@ std::int64_t InputReplay::soundTick() const {
 }
 
 void InputReplay::shutdown() {
-    // The one watching ended it (Esc, the window closed), not the game.
-    if (inHost_ > 0) {
+    if (watcherEnds()) {
         inner_.shutdown();
         return;
     }

@@ -91,6 +91,10 @@ private:
     std::string where() const;
     // Runs a call of the host's own, in which the one watching may end the
     // program (the replay then plays no further, and is not out of step).
+    // The game is called back from inside its host's call only so: what it
+    // asks on its way out (the sound stopped, the host shut down) is
+    // answered without the replay.
+    bool watcherEnds() const { return inHost_ > 0; }
     template <class Run>
     void inHost(Run run) {
         ++inHost_;

@@ -195,11 +195,14 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
 TEST_F(InputJournalTest, TheOneWatchingAReplayEndsItWhereTheyLikeAndItIsNotOutOfStep) {
     RestlessHost restless;
     Played recorded = record(restless);
+    // Esc or the window closed long before the replay's end, while a sound
+    // plays: the game stops it on its way out.
+    const SoundLogEntry& sounding = recorded.sounds[recorded.sounds.size() / 2];
     RestlessHost watching;
-    watching.endAtNs = 20'000 * Ms;  // Esc or the window closed, long before the replay's end
+    watching.endAtNs = nanosecondsForSoundTicks(sounding.startTick + sounding.ticks / 2);
     play(watching, recorded.replay);
     EXPECT_TRUE(watching.shutDown);
-    EXPECT_LT(modelNanoseconds(), 21'000 * Ms);
+    EXPECT_LT(modelNanoseconds(), watching.endAtNs + 100 * Ms);
 }
 
 TEST_F(InputJournalTest, AReplayWrittenWhileTheGameGoesOnStopsWhereItWasWritten) {

@@ -18,7 +18,8 @@
 #
 # With RUNNER (the headless runner), the replay the window kept of the game
 # ends with the close and plays back in the runner to that end, every digest
-# matching:
+# matching; the one of the round plays in the window as well, run fast to
+# the close, and once more ended there by Esc while it plays:
 #
 #   game_close_test.sh SCREEN GAME [RUNNER]
 set -uo pipefail
@@ -47,6 +48,17 @@ close_played_back() {
         fail "the runner did not play the kept replay to its end: $(cat "$work/runner.err")"
     [[ $played == "ended 0 "* ]] || fail "the runner played the kept replay to \"$played\""
     echo "the replay kept of it played in the runner to the close: $played"
+    [[ $screen == round ]] || return 0
+    start_replay "$game" "${replays[0]}"
+    await_replay_end "the replay of the close run fast"
+    ((status == 0)) || fail "the replay of the close ended in the window with status $status: $(cat "$work/game.err")"
+    [[ ! -s $work/game.err ]] || fail "the replay in the window wrote on stderr: $(cat "$work/game.err")"
+    start_replay "$game" "${replays[0]}"
+    await_screen "the replayed title" 20 is_title
+    end_with_key Escape
+    ((status == 0)) || fail "Esc while the replay played ended it with status $status: $(cat "$work/game.err")"
+    [[ ! -s $work/game.err ]] || fail "Esc while the replay played wrote on stderr: $(cat "$work/game.err")"
+    echo "the window played it to the close, and ended it on Esc while it played"
 }
 
 close_now() {

@@ -141,6 +141,27 @@ SoundToNowhere=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
 # An ALSA device that is not there, on any machine.
 NoSoundCard=(SDL_AUDIODRIVER=alsa AUDIODEV=shootz-no-such-device)
 
+# Plays the replay FILE in GAME's window, with its sound, and gives the
+# window the keyboard. A replay is given on the command line, so the game
+# starts through a script of the test's own.
+start_replay() {
+    printf '#!/bin/sh\nexec "%s" --replay "%s"\n' "$1" "$2" >"$work/replaying"
+    chmod +x "$work/replaying"
+    start_game "$work/replaying" "${SoundToNowhere[@]}"
+    take_focus
+}
+
+# Runs the replay fast (Shift and Tab held) to its end, and sets `status`;
+# WHAT says which, for the failure. Run fast, the rest of a replay ends
+# within a minute on a busy machine even in the sanitizer build.
+await_replay_end() {
+    xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
+    local deadline=$(($(now_ms) + 60000))
+    while game_runs && (($(now_ms) < deadline)); do sleep 0.1; done
+    await_exit "$1"
+    xdotool keyup Tab shift
+}
+
 # Gives the window the keyboard: through the window manager when there is
 # one, directly otherwise.
 take_focus() {

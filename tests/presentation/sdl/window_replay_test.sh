@@ -114,24 +114,7 @@ echo "the page played it to the runner's picture and state at pass $passes and t
 # but its own (Space pauses, Tab with Shift runs it fast), to the end, every
 # digest matching; and the runner's replay of the test scripts' whole cycle,
 # which the page plays as well.
-# A replay is given on the command line, so the game starts through a
-# script of the test's own.
-replaying() {
-    printf '#!/bin/sh\nexec "%s" --replay "%s"\n' "$game" "$1" >"$work/replaying"
-    chmod +x "$work/replaying"
-    start_game "$work/replaying" "${SoundToNowhere[@]}"
-    take_focus
-}
-# Run fast, the rest of a replay ends within a minute on a busy machine even
-# in the sanitizer build.
-await_replay_end() {
-    xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
-    local deadline=$(($(now_ms) + 60000))
-    while game_runs && (($(now_ms) < deadline)); do sleep 0.1; done
-    await_exit "$1"
-    xdotool keyup Tab shift
-}
-replaying "$replay"
+start_replay "$game" "$replay"
 await_screen "the replayed title" 20 is_title
 press Return d Left p
 # The replay keeps the recorded game's pace, the waits of a test on a busy
@@ -155,7 +138,7 @@ echo "the window played its replay to the end, paused and run fast, the game's k
 runner_plays "$work/cycle.replay" "$work/cycle-played"
 page_plays "$work/cycle.replay" "$work/cycle-played"
 echo "the page played the runner's replay of the whole cycle as the runner does"
-replaying "$work/cycle.replay"
+start_replay "$game" "$work/cycle.replay"
 await_screen "the title of the runner's whole cycle" 20 is_title
 await_replay_end "the runner's whole cycle run fast"
 ((status == 0)) || fail "the runner's replay in the window ended with status $status: $(cat "$work/game.err")"
