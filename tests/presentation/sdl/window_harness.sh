@@ -60,7 +60,7 @@ trap cleanup EXIT
 # answers kill -0).
 game_runs() {
     local state
-    read -r _ _ state _ <"/proc/$game_pid/stat" 2>/dev/null && [[ $state != Z ]]
+    read -r _ _ state _ 2>/dev/null <"/proc/$game_pid/stat" && [[ $state != Z ]]
 }
 
 # Microseconds and milliseconds of the wall clock, without a process;

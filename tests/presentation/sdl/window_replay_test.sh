@@ -127,6 +127,13 @@ xdotool keydown Tab || fail "xdotool could not hold Tab"
 await_screen "a replayed round" 120 is_round
 xdotool keyup Tab
 press space
+# The title says so once the pause has begun.
+for _ in $(seq 200); do
+    [[ $(xdotool getwindowname "$window" 2>/dev/null) == *" - replay paused: Space goes on" ]] && break
+    sleep 0.05
+done
+[[ $(xdotool getwindowname "$window" 2>/dev/null) == *" - replay paused: Space goes on" ]] ||
+    fail "the window's title does not say the replay is paused: $(xdotool getwindowname "$window")"
 grab "$work/paused1.rows" || fail "no picture of the paused replay"
 sleep 1
 grab "$work/paused2.rows" || fail "no picture of the paused replay"
