@@ -1,8 +1,8 @@
 // A replay played in the page, beside the headless runner's playing of it:
 // the page plays it run fast as a player would (Shift and Tab held), every
 // digest of it matching, and it comes to the runner's picture and state at
-// the last main-loop pass and to the runner's state at its end. With
-// SHOOTZ_KEEP_GAME, a game played in the page by keys is kept there too, for
+// the last main-loop pass and to the runner's state at its end; Esc ends it
+// where the one watching likes. With SHOOTZ_KEEP_GAME, a game played in the page by keys is kept there too, for
 // the window to play.
 //
 //   node --test replay_test.js   with SHOOTZ_SITE (the built site/),
@@ -102,6 +102,18 @@ test('a replay plays in the page as in the runner', async (t) => {
         assert.deepEqual(await page.evaluate(() => window.shootz.state()), json('end'));
         await page.keyboard.up('Tab');
         await page.keyboard.up('Shift');
+    });
+
+    await t.test('Esc while it plays ends it, as the one watching likes', async () => {
+        await page.goto(`${url}?replay=game.replay`, {waitUntil: 'load', timeout: 60000});
+        await until('the replay playing', () => {
+            const status = window.shootz.status();
+            return status && status.pictureShown && status.replay === 'playing';
+        });
+        await page.keyboard.press('Escape');
+        const status = await until('the end', () => window.shootz.status().ended && window.shootz.status());
+        assert.equal(status.replay, 'ended', status.message);
+        assert.match(status.message, /The replay has ended/);
     });
 });
 
