@@ -2,8 +2,8 @@
 // the page plays it run fast as a player would (Shift and Tab held), every
 // digest of it matching, and it comes to the runner's picture and state at
 // the last main-loop pass and to the runner's state at its end; Esc ends it
-// where the one watching likes. With SHOOTZ_KEEP_GAME, a game played in the page by keys is kept there too, for
-// the window to play.
+// where the one watching likes. With SHOOTZ_KEEP_GAME, a game played in the
+// page by keys is kept there too, for the window to play.
 //
 //   node --test replay_test.js   with SHOOTZ_SITE (the built site/),
 //   SHOOTZ_REPLAY (the replay), SHOOTZ_EXPECTED (the runner's last_pass.png,
