@@ -276,6 +276,15 @@ await_count() {
 # for the failure.
 await_exit() {
     local sleeper ended
+    # Ended already: no sleeper, which killed at once, before it has become
+    # sleep, would run this shell's exit trap and say so on stderr.
+    if ! game_runs; then
+        wait "$game_pid"
+        status=$?
+        clock_us ended_us
+        game_pid=""
+        return 0
+    fi
     sleep "$HangSeconds" &
     sleeper=$!
     wait -n -p ended "$game_pid" "$sleeper"
