@@ -80,6 +80,9 @@ void InputJournal::hostCall(std::int64_t naturalNs, Run run) {
     } catch (const ProgramEnded&) {
         --depth_;
         afterCall(call, naturalNs, keysBefore, at, ended_);
+        // The end kept only now that the quit is in it: played back without
+        // it, the game would not end in this call.
+        if (depth_ == 0 && ended_ && onMilestone) onMilestone();
         throw;
     } catch (...) {
         // The host stopped the run inside this call (a runner's script
@@ -201,7 +204,9 @@ void InputJournal::shutdown() {
     add(r);
     ended_ = true;
     inner_.shutdown();
-    if (onMilestone) onMilestone();
+    // Inside a host's call (the window closed) the quit record is still to
+    // come, when the call is left.
+    if (depth_ == 0 && onMilestone) onMilestone();
 }
 
 std::string InputJournal::text() {

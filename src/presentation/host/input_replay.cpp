@@ -152,7 +152,7 @@ void InputReplay::clockAdvanced(std::int64_t& modelNs) {
         target = clock->ns;
     }
     modelNs = target;
-    inner_.clockAdvanced(modelNs);
+    inHost([&] { inner_.clockAdvanced(modelNs); });
     modelNs = target;
     finishCall(call, keysBefore);
 }
@@ -166,7 +166,7 @@ void InputReplay::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {
             outOfStep(clock->line, "the replay's idle ends outside the game's wait");
         target = clock->ns;
     }
-    inner_.idleUntil(modelNs, target);
+    inHost([&] { inner_.idleUntil(modelNs, target); });
     modelNs = target;
     finishCall(call, keysBefore);
 }
@@ -190,7 +190,7 @@ void InputReplay::checkpoint() {
                                      ", " + std::to_string(mark.ns) + " ns, this one at call " + std::to_string(call) +
                                      ", " + std::to_string(modelNanoseconds()) + " ns");
     }
-    inner_.checkpoint();
+    inHost([&] { inner_.checkpoint(); });
     finishCall(call, keysBefore);
 }
 
@@ -203,6 +203,7 @@ double InputReplay::secondsSinceMidnight(std::int64_t) {
 }
 
 SoundDevice* InputReplay::soundDevice() {
+    if (watcherEnds()) return soundOn_ ? &output_ : nullptr;
     const std::int64_t call = beginCall();
     inner_.soundDevice();  // the host's own output opens as it would, to play what is queued
     if (const ReplayRecord* r = take(call, Kind::Sound)) {
@@ -215,6 +216,7 @@ SoundDevice* InputReplay::soundDevice() {
 
 std::int64_t InputReplay::Output::soundTickNow() {
     InputReplay& p = replay_;
+    if (p.watcherEnds()) return expectedTick(p.tickOffset_);
     const std::int64_t call = p.beginCall();
     std::int64_t tick = expectedTick(p.tickOffset_);
     if (const ReplayRecord* r = p.take(call, Kind::Tick)) {
@@ -228,6 +230,7 @@ std::int64_t InputReplay::Output::soundTickNow() {
 
 std::int64_t InputReplay::Output::nanosecondsUntilTick(std::int64_t tick) {
     InputReplay& p = replay_;
+    if (p.watcherEnds()) return expectedWait(tick, p.tickOffset_);
     const std::int64_t call = p.beginCall();
     std::int64_t wait = expectedWait(tick, p.tickOffset_);
     if (const ReplayRecord* r = p.take(call, Kind::Wait)) {
@@ -243,6 +246,10 @@ std::int64_t InputReplay::soundTick() const {
 }
 
 void InputReplay::shutdown() {
+    if (watcherEnds()) {
+        inner_.shutdown();
+        return;
+    }
     const std::int64_t call = beginCall();
     const ReplayRecord& end = expect(call, Kind::End, "the game's end");
     checkDigest(end, " at the end");

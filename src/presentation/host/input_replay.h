@@ -97,6 +97,21 @@ private:
     void finishCall(std::int64_t call, std::size_t keysBefore);
     [[noreturn]] void outOfStep(int line, const std::string& what) const;
     std::string where() const;
+    // Runs a call of the host's own, in which the one watching may end the
+    // program (the replay then plays no further, and is not out of step).
+    // The game is called back from inside its host's call only so: what it
+    // asks on its way out (the sound stopped, the host shut down) is
+    // answered without the replay.
+    bool watcherEnds() const { return inHost_ > 0; }
+    template <class Run>
+    void inHost(Run run) {
+        ++inHost_;
+        struct Left {
+            int& depth;
+            ~Left() { --depth; }
+        } left{inHost_};
+        run();
+    }
 
     Platform& inner_;
     GameChecks checks_;
@@ -112,6 +127,7 @@ private:
     std::int64_t tickOffset_ = 0;
     std::int64_t match_ = 0;
     std::int64_t round_ = 0;
+    int inHost_ = 0;  // calls of the host's own under way
 };
 
 }  // namespace shootz

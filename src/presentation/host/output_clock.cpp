@@ -63,8 +63,12 @@ void OutputClock::take(float* out, int count) {
 void OutputClock::hold(bool held) {
     if (held == held_) return;
     held_ = held;
-    // The time held is no time of the queue's.
-    if (!held_) takenAtNs_ = clock_.nowNs();
+    if (held_) return;
+    // The time held is no time of the queue's, nor of a replay's, whose game
+    // was held as well and said no time meanwhile.
+    takenAtNs_ = clock_.nowNs();
+    std::lock_guard<std::mutex> lock(followLock_);
+    followed_.atNs = takenAtNs_;
 }
 
 void OutputClock::setVolume(double volume) { volume_ = std::clamp(volume, 0.0, 1.0); }

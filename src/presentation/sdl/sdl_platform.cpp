@@ -108,6 +108,9 @@ public:
 
     void holdPicture() override {
         played_.setSpeed(1);
+        paused_ = false;
+        over_ = true;
+        if (window_) comforts_.keepInTitle("- the replay is over: Esc ends");
         for (;;) {
             service(pacer_.realNs());
             played_.sleepUntilNs(played_.nowNs() + PlaybackClock::PausedSliceNs);
@@ -257,7 +260,10 @@ private:
         const SDL_Keycode key = event.key.keysym.sym;
         const bool down = event.type == SDL_KEYDOWN;
         if (down && key == SDLK_ESCAPE) endProgram();
-        if (down && event.key.repeat == 0 && key == SDLK_SPACE) paused_ = !paused_;
+        if (down && event.key.repeat == 0 && key == SDLK_SPACE && !over_) {
+            paused_ = !paused_;
+            comforts_.keepInTitle(paused_ ? "- replay paused: Space goes on" : "");
+        }
         if (key == SDLK_TAB) fast_ = down;
         const bool shift = (SDL_GetModState() & KMOD_SHIFT) != 0;
         played_.setSpeed(paused_ ? 0 : fast_ ? (shift ? 16 : 4) : 1);
@@ -308,7 +314,8 @@ private:
     SdlGamepads gamepads_;  // their keystrokes join the keyboard's
     bool replaying_;
     std::function<std::int64_t()> soundTime_;
-    bool paused_ = false;  // a replay's Space
+    bool paused_ = false;  // a replay's Space, said in the title
+    bool over_ = false;    // the replay played to its stop
     bool fast_ = false;    // a replay's Tab
     bool audioTried_ = false;
     std::unique_ptr<SdlAudio> audio_;

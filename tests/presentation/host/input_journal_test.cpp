@@ -2,8 +2,9 @@
 // does to the game: keys arriving while the game works and ending its idle
 // waits early, the clock pulled forward after a stall, an audio output
 // whose clock wanders against the model's, the time of day, and at last
-// the window closed from inside a call, and an output taking what it plays
-// whenever it likes. A replay of such a game plays back
+// the window closed from inside a call (by the one playing, or by one
+// watching the replay), and an output taking what it plays whenever it
+// likes. A replay of such a game plays back
 // exactly on the headless host, which does none of it, and on the same kind
 // of host, whose own keys and clock moves the player must take back out.
 #include <gtest/gtest.h>
@@ -68,7 +69,10 @@ public:
     // and sleep through a wait for a typed line.
     void waitingForLine(bool waiting) override { lineWaitsTold += waiting ? 1 : 0; }
 
+    void shutdown() override { shutDown = true; }
+
     std::int64_t endAtNs = 60'000 * Ms;
+    bool shutDown = false;
     std::vector<bool> timedSecondTold;
     int lineWaitsTold = 0;
 
@@ -114,6 +118,7 @@ protected:
         InputJournal journal(host, replayChecks(), "window");
         int rounds = 0;
         journal.onMilestone = [&] {
+            kept = journal.text();
             if (!journal.ended() && ++rounds == midwayRounds) midway = journal.text();
         };
         return run(journal, [&] { return journal.text(); });
@@ -162,6 +167,7 @@ protected:
     }
 
     std::string midway;
+    std::string kept;  // the replay as a host last wrote it out
 };
 
 TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAndOnItsOwnKind) {
@@ -173,6 +179,8 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
                              "\nend "})
         EXPECT_NE(text.find(kind), std::string::npos) << kind;
     EXPECT_GE(std::count(text.begin(), text.end(), '\n'), 100);
+    // The file a host keeps is the whole of it, the quit of the closed window too.
+    EXPECT_EQ(kept, text);
 
     HeadlessPlatform headless(3);  // another time of day: the replay's own counts
     Played headlessPlay = play(headless, text);
@@ -188,6 +196,19 @@ TEST_F(InputJournalTest, AGameOnARestlessHostPlaysBackExactlyOnTheHeadlessHostAn
     EXPECT_EQ(again.timedSecondTold, (std::vector<bool>{true, false}));
     EXPECT_GT(restless.lineWaitsTold, 0);
     EXPECT_EQ(again.lineWaitsTold, restless.lineWaitsTold);
+}
+
+TEST_F(InputJournalTest, TheOneWatchingAReplayEndsItWhereTheyLikeAndItIsNotOutOfStep) {
+    RestlessHost restless;
+    Played recorded = record(restless);
+    // Esc or the window closed long before the replay's end, while a sound
+    // plays: the game stops it on its way out.
+    const SoundLogEntry& sounding = recorded.sounds[recorded.sounds.size() / 2];
+    RestlessHost watching;
+    watching.endAtNs = nanosecondsForSoundTicks(sounding.startTick + sounding.ticks / 2);
+    play(watching, recorded.replay);
+    EXPECT_TRUE(watching.shutDown);
+    EXPECT_LT(modelNanoseconds(), watching.endAtNs + 100 * Ms);
 }
 
 TEST_F(InputJournalTest, AReplayWrittenWhileTheGameGoesOnStopsWhereItWasWritten) {

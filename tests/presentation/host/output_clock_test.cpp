@@ -166,5 +166,26 @@ TEST_F(OutputClockTest, FollowingAReplayItGoesToTheTimeItIsGivenAndIsSilentWhenM
     EXPECT_FALSE(loud(take()));
 }
 
+// The player's pause while a replay plays: the game, held too, says no new
+// time meanwhile; released, the clock goes on from the time it was given,
+// not the pause's length past it (which would skip what was still to sound).
+TEST_F(OutputClockTest, HeldWhileFollowingAReplayItGoesOnFromTheGivenTimeWhenReleased) {
+    take();
+    host.output = nullptr;
+    queueSound(SoundEntry{440, 400, true});  // some 690 ms
+    const std::int64_t start = soundLog().back().startTick;
+    clock.follow(start + 10, false);
+    take();
+    clock.hold(true);
+    for (int i = 0; i < 200; ++i) {  // a second held
+        realClock.now += 5 * Ms;
+        take();
+    }
+    clock.hold(false);
+    std::array<float, Buffer> after = take();
+    EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](float s) { return std::abs(s) > 0.1f; }));
+    EXPECT_LE(clock.takenTick(), start + 10 + 8);
+}
+
 }  // namespace
 }  // namespace shootz::testing

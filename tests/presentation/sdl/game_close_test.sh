@@ -15,10 +15,18 @@
 #   fan      the tournament won: the fan of figures being drawn
 #   credits  the credits, reached from the tournament won by n at
 #            "Play Again? y/n"
+#
+# With RUNNER (the headless runner), the replay the window kept of the game
+# ends with the close and plays back in the runner to that end, every digest
+# matching; the one of the round plays in the window as well, run fast to
+# the close, and once more ended there by Esc while it plays:
+#
+#   game_close_test.sh SCREEN GAME [RUNNER]
 set -uo pipefail
 
 screen=${1:?screen}
 game=${2:?game binary}
+runner=${3:-}
 source "$(dirname "${BASH_SOURCE[0]}")/window_harness.sh"
 
 case $screen in
@@ -31,11 +39,34 @@ start_window_manager
 start_game "$game" "${SoundToNowhere[@]}"
 take_focus
 
+close_played_back() {
+    local replays=("$XDG_STATE_HOME"/spronglehopper/replays/*.replay)
+    [[ -f ${replays[0]} ]] || fail "the window kept no replay"
+    grep -q '^quit ' "${replays[0]}" || fail "the kept replay does not hold the window's close"
+    local played
+    played=$("$runner" --replay "${replays[0]}" 2>"$work/runner.err") ||
+        fail "the runner did not play the kept replay to its end: $(cat "$work/runner.err")"
+    [[ $played == "ended 0 "* ]] || fail "the runner played the kept replay to \"$played\""
+    echo "the replay kept of it played in the runner to the close: $played"
+    [[ $screen == round ]] || return 0
+    start_replay "$game" "${replays[0]}"
+    await_replay_end "the replay of the close run fast"
+    ((status == 0)) || fail "the replay of the close ended in the window with status $status: $(cat "$work/game.err")"
+    [[ ! -s $work/game.err ]] || fail "the replay in the window wrote on stderr: $(cat "$work/game.err")"
+    start_replay "$game" "${replays[0]}"
+    await_screen "the replayed title" 20 is_title
+    end_with_key Escape
+    ((status == 0)) || fail "Esc while the replay played ended it with status $status: $(cat "$work/game.err")"
+    [[ ! -s $work/game.err ]] || fail "Esc while the replay played wrote on stderr: $(cat "$work/game.err")"
+    echo "the window played it to the close, and ended it on Esc while it played"
+}
+
 close_now() {
     end_with_key alt+F4
     ((status == 0)) || fail "closing the window on the $screen ended the game with status $status"
     [[ ! -s $work/game.err ]] || fail "the game wrote on stderr: $(cat "$work/game.err")"
     report_end "closing the window on the $screen"
+    [[ -n $runner ]] && close_played_back
     exit 0
 }
 

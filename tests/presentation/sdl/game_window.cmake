@@ -5,7 +5,8 @@
 # A player's way in (the start-up count, the title, the menu, the round card
 # and a round, left with Esc), the whole cycle of the game by keystrokes, with
 # and without a window manager, and the window closed on each screen: the game
-# ends with status 0 and nothing on stderr. How quickly it ends is a figure of
+# ends with status 0 and nothing on stderr, and the replay it kept plays in the
+# headless runner to that end. How quickly it ends is a figure of
 # `make measure`, never a check here: the time bounds only catch a hang.
 #
 # They run once, in the sanitizer tree: each of their checks holds there as in
@@ -48,7 +49,8 @@ if(SHOOTZ_WITH_SDL AND SHOOTZ_SANITIZE)
   foreach(screen Title Menu Card Round Rays Fan Credits)
     string(TOLOWER ${screen} mode)
     add_test(NAME GameWindow.ClosingTheWindowOnThe${screen}EndsTheGame
-             COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_close_test.sh ${mode} ${SHOOTZ_GAME})
+             COMMAND bash ${SHOOTZ_WINDOW_TESTS}/game_close_test.sh ${mode} ${SHOOTZ_GAME}
+                     $<TARGET_FILE:spronglehopper-headless>)
     set_tests_properties(GameWindow.ClosingTheWindowOnThe${screen}EndsTheGame
                          PROPERTIES TIMEOUT 200 ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
   endforeach()

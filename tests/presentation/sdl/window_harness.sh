@@ -60,7 +60,7 @@ trap cleanup EXIT
 # answers kill -0).
 game_runs() {
     local state
-    read -r _ _ state _ <"/proc/$game_pid/stat" 2>/dev/null && [[ $state != Z ]]
+    read -r _ _ state _ 2>/dev/null <"/proc/$game_pid/stat" && [[ $state != Z ]]
 }
 
 # Microseconds and milliseconds of the wall clock, without a process;
@@ -140,6 +140,27 @@ start_game() {
 SoundToNowhere=(SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null)
 # An ALSA device that is not there, on any machine.
 NoSoundCard=(SDL_AUDIODRIVER=alsa AUDIODEV=shootz-no-such-device)
+
+# Plays the replay FILE in GAME's window, with its sound, and gives the
+# window the keyboard. A replay is given on the command line, so the game
+# starts through a script of the test's own.
+start_replay() {
+    printf '#!/bin/sh\nexec "%s" --replay "%s"\n' "$1" "$2" >"$work/replaying"
+    chmod +x "$work/replaying"
+    start_game "$work/replaying" "${SoundToNowhere[@]}"
+    take_focus
+}
+
+# Runs the replay fast (Shift and Tab held) to its end, and sets `status`;
+# WHAT says which, for the failure. Run fast, the rest of a replay ends
+# within a minute on a busy machine even in the sanitizer build.
+await_replay_end() {
+    xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
+    local deadline=$(($(now_ms) + 60000))
+    while game_runs && (($(now_ms) < deadline)); do sleep 0.1; done
+    await_exit "$1"
+    xdotool keyup Tab shift
+}
 
 # Gives the window the keyboard: through the window manager when there is
 # one, directly otherwise.
@@ -255,6 +276,15 @@ await_count() {
 # for the failure.
 await_exit() {
     local sleeper ended
+    # Ended already: no sleeper, which killed at once, before it has become
+    # sleep, would run this shell's exit trap and say so on stderr.
+    if ! game_runs; then
+        wait "$game_pid"
+        status=$?
+        clock_us ended_us
+        game_pid=""
+        return 0
+    fi
     sleep "$HangSeconds" &
     sleeper=$!
     wait -n -p ended "$game_pid" "$sleeper"

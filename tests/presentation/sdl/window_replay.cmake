@@ -1,6 +1,7 @@
 # The window's replay of a whole cycle played by keystrokes, played back in
 # the window, the headless runner and the browser (make web's build, which
-# make test makes before the sanitizer tree's tests). With the other window
+# make test makes before the sanitizer tree's tests); and the runner's replay
+# of a whole cycle and a game kept by the page, played back in the window. With the other window
 # tests, once, in the sanitizer tree, which watches the recording and the
 # playing in the window's host as well.
 set(SHOOTZ_WEB_BUILD "${CMAKE_SOURCE_DIR}/build-web" CACHE PATH "Where make web builds the browser version")

@@ -13,7 +13,10 @@
 # The window's state folder then holds one replay, of this run, ended. The
 # runner plays it with every digest matching; the page plays it (run fast,
 # Shift and Tab held) to the runner's picture and state at its last main-loop
-# pass and to the runner's state at the end.
+# pass and to the runner's state at the end. The window plays it, and the
+# runner's replay of the test scripts' whole cycle, which the page plays as
+# well, and a game played in the page and kept there (the page's own kept
+# games play in the runner in the browser test).
 #
 #   window_replay_test.sh GAME RUNNER SOURCE_DIR WEB_BUILD_DIR
 set -uo pipefail
@@ -98,9 +101,10 @@ runner_plays() {
     "$runner" --replay "$replay" --out "$out" "$work/look.txt" >"$work/runner.out" 2>"$work/runner.err" ||
         fail "the runner could not play $replay: $(cat "$work/runner.err")"
 }
-# The page plays REPLAY to the runner's picture and states of OUT.
+# The page plays REPLAY to the runner's picture and states of OUT; with a
+# third argument, FILE, a game played in the page by keys is kept in FILE.
 page_plays() {
-    SHOOTZ_REPLAY=$1 SHOOTZ_EXPECTED=$2 SHOOTZ_LAST_PASS=$passes \
+    SHOOTZ_REPLAY=$1 SHOOTZ_EXPECTED=$2 SHOOTZ_LAST_PASS=$passes SHOOTZ_KEEP_GAME=${3:-} \
         bash "$source_dir/tests/web/run_browser_test.sh" "$source_dir" "$web_dir" "$runner" replay_test.js \
         >"$work/page.out" 2>&1 || { tail -n 40 "$work/page.out" >&2; fail "the page did not play $1 as the runner"; }
 }
@@ -114,24 +118,7 @@ echo "the page played it to the runner's picture and state at pass $passes and t
 # but its own (Space pauses, Tab with Shift runs it fast), to the end, every
 # digest matching; and the runner's replay of the test scripts' whole cycle,
 # which the page plays as well.
-# A replay is given on the command line, so the game starts through a
-# script of the test's own.
-replaying() {
-    printf '#!/bin/sh\nexec "%s" --replay "%s"\n' "$game" "$1" >"$work/replaying"
-    chmod +x "$work/replaying"
-    start_game "$work/replaying" "${SoundToNowhere[@]}"
-    take_focus
-}
-# Run fast, the rest of a replay ends within a minute on a busy machine even
-# in the sanitizer build.
-await_replay_end() {
-    xdotool keydown shift Tab || fail "xdotool could not hold Shift and Tab"
-    local deadline=$(($(now_ms) + 60000))
-    while game_runs && (($(now_ms) < deadline)); do sleep 0.1; done
-    await_exit "$1"
-    xdotool keyup Tab shift
-}
-replaying "$replay"
+start_replay "$game" "$replay"
 await_screen "the replayed title" 20 is_title
 press Return d Left p
 # The replay keeps the recorded game's pace, the waits of a test on a busy
@@ -140,6 +127,13 @@ xdotool keydown Tab || fail "xdotool could not hold Tab"
 await_screen "a replayed round" 120 is_round
 xdotool keyup Tab
 press space
+# The title says so once the pause has begun.
+for _ in $(seq 200); do
+    [[ $(xdotool getwindowname "$window" 2>/dev/null) == *" - replay paused: Space goes on" ]] && break
+    sleep 0.05
+done
+[[ $(xdotool getwindowname "$window" 2>/dev/null) == *" - replay paused: Space goes on" ]] ||
+    fail "the window's title does not say the replay is paused: $(xdotool getwindowname "$window")"
 grab "$work/paused1.rows" || fail "no picture of the paused replay"
 sleep 1
 grab "$work/paused2.rows" || fail "no picture of the paused replay"
@@ -153,10 +147,17 @@ echo "the window played its replay to the end, paused and run fast, the game's k
 "$runner" --clock 50000 --out "$work/cycle" --record "$work/cycle.replay" "$source_dir/tests/data/scripts/whole_cycle.txt" \
     >/dev/null 2>"$work/runner.err" || fail "the runner could not record the whole cycle: $(cat "$work/runner.err")"
 runner_plays "$work/cycle.replay" "$work/cycle-played"
-page_plays "$work/cycle.replay" "$work/cycle-played"
-echo "the page played the runner's replay of the whole cycle as the runner does"
-replaying "$work/cycle.replay"
+page_plays "$work/cycle.replay" "$work/cycle-played" "$work/page.replay"
+echo "the page played the runner's replay of the whole cycle as the runner does, and kept a game of its own"
+start_replay "$game" "$work/cycle.replay"
 await_screen "the title of the runner's whole cycle" 20 is_title
 await_replay_end "the runner's whole cycle run fast"
 ((status == 0)) || fail "the runner's replay in the window ended with status $status: $(cat "$work/game.err")"
 echo "the window played the runner's replay of the whole cycle to its end"
+
+start_replay "$game" "$work/page.replay"
+await_screen "the title of the page's game" 20 is_title
+await_replay_end "the page's game run fast"
+((status == 0)) || fail "the page's game in the window ended with status $status: $(cat "$work/game.err")"
+[[ ! -s $work/game.err ]] || fail "the page's game in the window wrote on stderr: $(cat "$work/game.err")"
+echo "the window played the page's game to its end, every digest matching"
