@@ -104,7 +104,8 @@ public:
     // millisecond; with a host it sleeps on instead until a key, the host's
     // next deadline or LongestLineWaitNs. The model goes no further than
     // `untilNs` all the same (a recorded game counts on it): the line's
-    // next steps find the real clock ahead and go by without a sleep.
+    // next steps find the real clock ahead and go by without a sleep. With
+    // the real clock held (holdRealClock) each step ends at its end.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
 
     // The player's pause: from holdBegins to holdEnds the program is held

@@ -124,7 +124,14 @@ public:
         window_.reset();
     }
 
-    void startClock() override { pacer_.restart(); }
+    // The window's own deadlines were on the clock of the wait before (an
+    // online game's host may wait minutes for the other player): taken back
+    // with it, or the first minutes of the game would go unshown.
+    void startClock() override {
+        pacer_.restart();
+        nextEventsNs_ = nextPictureNs_ = nextAudioCheckNs_ = 0;
+        redraw_ = true;
+    }
     void setTitleSuffix(const std::string& more) override {
         if (window_) comforts_.keepInTitle(more);
     }

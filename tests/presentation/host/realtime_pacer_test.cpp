@@ -246,6 +246,16 @@ TEST_F(LineWaitTest, WithNothingToDoTheWaitLastsUntilTheNextPictureOrItsLongest)
     }
 }
 
+TEST_F(LineWaitTest, WithTheRealClockHeldEachStepEndsAtItsEnd) {
+    // An online game: the model never catches up on a sleep past a step, so
+    // a line's wait would crawl a millisecond a sleep.
+    pacer.holdRealClock(true);
+    std::int64_t model = 0;
+    for (int step = 1; step <= 100; ++step) pacer.idle(model, step * Ms);
+    EXPECT_EQ(model, 100 * Ms);
+    EXPECT_EQ(pacer.realNs(), 100 * Ms);
+}
+
 TEST_F(LineWaitTest, OtherWaitsEndWhereTheyAreAsked) {
     pacer.setWaitingForLine(false);  // a wait on the sound queue
     std::int64_t model = 0;
