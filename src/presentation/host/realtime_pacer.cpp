@@ -50,6 +50,7 @@ void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int6
         // clock is taken back instead and the second ends that much later.
         // An online game's clock moves by the game's work alone, always.
         startNs_ += real - modelNs;
+        if (host_) host_->realClockTakenBack(real - modelNs);
         real = modelNs;
         return;
     }

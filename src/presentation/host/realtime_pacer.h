@@ -45,6 +45,10 @@ public:
     // arrives for the host (a key, a window event), whichever is first; the
     // program is serviced right after. By default a plain sleep.
     virtual void waitUntil(MonotonicClock& clock, std::int64_t clockNs) { clock.sleepUntilNs(clockNs); }
+    // The real clock was taken back by `ns` (a held real clock, a stall in
+    // the start-up count): deadlines the host keeps on it come that much
+    // earlier, or a long wait of the program would leave it unserved.
+    virtual void realClockTakenBack(std::int64_t ns) { (void)ns; }
 };
 
 class RealtimePacer {

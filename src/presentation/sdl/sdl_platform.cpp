@@ -187,6 +187,15 @@ private:
         return std::min(next, realNs + comforts_.msUntilDue() * std::int64_t{1'000'000});
     }
 
+    // While an online game waits for the other side, the real clock is
+    // taken back again and again: the window's events and pictures stay due
+    // all the same.
+    void realClockTakenBack(std::int64_t ns) override {
+        nextEventsNs_ -= ns;
+        nextPictureNs_ -= ns;
+        nextAudioCheckNs_ -= ns;
+    }
+
     // SDL waits in whole milliseconds: a slice ends a little late rather
     // than early.
     void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
