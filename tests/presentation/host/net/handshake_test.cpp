@@ -1,7 +1,8 @@
 // The start of an online game between two links on this computer: the start
 // values and the input delay agreed, versions that differ refused on both
-// sides, and a side that never answers given up after ten seconds (on a
-// fake clock, which moves only when a test says so).
+// sides, and a side that never answers, or connects and then says nothing,
+// given up after ten seconds (on a fake clock, which moves only when a test
+// says so).
 #include "presentation/host/net/handshake.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,19 @@ TEST(Handshake, NoAnswerIsGivenUpAfterTenSeconds) {
     clock.now += SilenceLimitNs;
     EXPECT_EQ(hosting.step(0), Handshake::State::Failed);
     EXPECT_EQ(hosting.failure(), "the other side connected but its game did not answer within 10 s");
+
+    // A guest whose host takes the connection and never starts the game.
+    auto silent = NetLink::listen(0, error);
+    auto asking = NetLink::join(PeerAddress{"127.0.0.1", silent->localPort()}, error);
+    Handshake waiting(*asking, game("1.0.0"), clock);
+    for (int i = 0; i < 5000 && !waiting.peerConnected(); ++i) {
+        waiting.step(1);
+        silent->poll(0);
+    }
+    ASSERT_TRUE(waiting.peerConnected());
+    clock.now += SilenceLimitNs;
+    EXPECT_EQ(waiting.step(0), Handshake::State::Failed);
+    EXPECT_EQ(waiting.failure(), "the game at 127.0.0.1 did not answer within 10 s");
 }
 
 }  // namespace
