@@ -84,8 +84,13 @@ echo "the host's title: $title"
 
 env "${SoundToNowhere[@]}" "$game" --join "127.0.0.1:$port" </dev/null >"$work/guest.out" 2>"$work/guest.err" &
 guest_pid=$!
-host_window=$(window_titled '^Spronglehopper Shootz - online, player 1$') || failed "the host's window is not online"
-guest_window=$(window_titled '^Spronglehopper Shootz - online, player 2$') || failed "the guest's window is not online"
+host_window=$(window_titled '^Spronglehopper Shootz - online, player 1, input delay [0-9]+ ms$') || failed "the host's window is not online"
+guest_window=$(window_titled '^Spronglehopper Shootz - online, player 2, input delay [0-9]+ ms$') || failed "the guest's window is not online"
+# Both titles show the delay the host chose, and both stderrs say it.
+delay=$(xdotool getwindowname "$host_window")
+delay=${delay##*, }
+[[ $(xdotool getwindowname "$guest_window") == *", $delay" ]] || failed "the two titles show different delays"
+grep -q "$delay" "$work/host.err" && grep -q "$delay" "$work/guest.err" || failed "stderr does not say the $delay"
 # Side by side, each all picture, twice the game screen's size (a grab's
 # every other pixel is then one of the screen's).
 xdotool windowsize "$host_window" 640 480 windowmove "$host_window" 0 0
