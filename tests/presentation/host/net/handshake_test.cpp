@@ -152,31 +152,28 @@ TEST(Handshake, NoAnswerIsGivenUpAfterTenSeconds) {
     EXPECT_EQ(joining.step(0), Handshake::State::Failed);
     EXPECT_EQ(joining.failure(), "no game answered at 127.0.0.1 within 10 s");
 
-    // A host whose guest connects and then says nothing.
-    auto host = NetLink::listen(0, error);
-    auto mute = NetLink::join(PeerAddress{"127.0.0.1", host->localPort()}, error);
-    Handshake hosting(*host, game("1.0.0"), clock);
-    for (int i = 0; i < 5000 && !hosting.peerConnected(); ++i) {
-        hosting.step(1);
-        mute->poll(0);
+    // Connected, and then nothing from the other side's game: a guest that
+    // never says hello, a host that never starts the game.
+    struct Case {
+        bool host;
+        const char* failure;
+    };
+    for (Case c : {Case{true, "the other side connected but its game did not answer within 10 s"},
+                   Case{false, "the game at 127.0.0.1 did not answer within 10 s"}}) {
+        auto listening = NetLink::listen(0, error);
+        auto joined = NetLink::join(PeerAddress{"127.0.0.1", listening->localPort()}, error);
+        NetLink& mine = c.host ? *listening : *joined;
+        NetLink& mute = c.host ? *joined : *listening;
+        Handshake waiting(mine, game("1.0.0"), clock);
+        for (int i = 0; i < 5000 && !waiting.peerConnected(); ++i) {
+            waiting.step(1);
+            mute.poll(0);
+        }
+        ASSERT_TRUE(waiting.peerConnected()) << c.failure;
+        clock.now += SilenceLimitNs;
+        EXPECT_EQ(waiting.step(0), Handshake::State::Failed);
+        EXPECT_EQ(waiting.failure(), c.failure);
     }
-    ASSERT_TRUE(hosting.peerConnected());
-    clock.now += SilenceLimitNs;
-    EXPECT_EQ(hosting.step(0), Handshake::State::Failed);
-    EXPECT_EQ(hosting.failure(), "the other side connected but its game did not answer within 10 s");
-
-    // A guest whose host takes the connection and never starts the game.
-    auto silent = NetLink::listen(0, error);
-    auto asking = NetLink::join(PeerAddress{"127.0.0.1", silent->localPort()}, error);
-    Handshake waiting(*asking, game("1.0.0"), clock);
-    for (int i = 0; i < 5000 && !waiting.peerConnected(); ++i) {
-        waiting.step(1);
-        silent->poll(0);
-    }
-    ASSERT_TRUE(waiting.peerConnected());
-    clock.now += SilenceLimitNs;
-    EXPECT_EQ(waiting.step(0), Handshake::State::Failed);
-    EXPECT_EQ(waiting.failure(), "the game at 127.0.0.1 did not answer within 10 s");
 }
 
 }  // namespace
