@@ -197,7 +197,10 @@ std::unique_ptr<shootz::net::OnlineSession> awaitOtherPlayer(shootz::WindowHost&
     }
     session->say = say;
     clearTypeAhead();
-    host.setTitleSuffix(std::string("- online, player ") + (session->localPlayer() == 1 ? "1" : "2"));
+    // The input delay in the title too: a player who started the game from
+    // a menu sees no stderr.
+    host.setTitleSuffix(std::string("- online, player ") + (session->localPlayer() == 1 ? "1" : "2") +
+                        ", input delay " + std::to_string(session->start().inputDelayMs) + " ms");
     // Both games' clocks move by the game's work alone; a pause would hold
     // the other player too.
     host.holdRealClock();

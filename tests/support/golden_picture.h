@@ -14,6 +14,8 @@
 // committing it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +92,11 @@ inline void expectGoldenPicture(const std::filesystem::path& made, const std::st
 
 // Runs the operations runner on the script tests/data/golden/SCRIPT.ops, in
 // a folder of its own, and compares each picture it snaps with its golden one.
+// The folder is the process's: the normal and the sanitizer tree run the
+// same test at once.
 inline void expectGoldenPicturesOfScript(const std::string& script, const std::vector<std::string>& pictures) {
     namespace fs = std::filesystem;
-    const fs::path out = fs::path(::testing::TempDir()) / ("golden-" + script);
+    const fs::path out = fs::path(::testing::TempDir()) / ("golden-" + script + "-" + std::to_string(::getpid()));
     fs::remove_all(out);
     fs::create_directories(out);
     const std::string command = std::string("'") + SHOOTZ_OPS_RUNNER + "' --out '" + out.string() + "' '" +

@@ -50,6 +50,7 @@ void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int6
         // clock is taken back instead and the second ends that much later.
         // An online game's clock moves by the game's work alone, always.
         startNs_ += real - modelNs;
+        if (host_) host_->realClockTakenBack(real - modelNs);
         real = modelNs;
         return;
     }
@@ -71,8 +72,10 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     catchUp(modelNs, real, untilNs);
     std::int64_t endNs = untilNs;
     // Only a step still ahead of the real clock sleeps on: one behind it is
-    // the model catching up after such a sleep.
-    if (host_ && waitingForLine_ && untilNs > real)
+    // the model catching up after such a sleep. A held real clock never
+    // lets the model catch up (it is taken back instead), so there every
+    // step ends at its end, or the line's wait would crawl.
+    if (host_ && waitingForLine_ && !holdReal_ && untilNs > real)
         endNs = std::max(untilNs, std::min(host_->nextServiceNs(real), real + LongestLineWaitNs));
     std::int64_t arrivedAt = -1;
     if (host_ && host_->service(real))

@@ -45,6 +45,10 @@ public:
     // arrives for the host (a key, a window event), whichever is first; the
     // program is serviced right after. By default a plain sleep.
     virtual void waitUntil(MonotonicClock& clock, std::int64_t clockNs) { clock.sleepUntilNs(clockNs); }
+    // The real clock was taken back by `ns` (a held real clock, a stall in
+    // the start-up count): deadlines the host keeps on it come that much
+    // earlier, or a long wait of the program would leave it unserved.
+    virtual void realClockTakenBack(std::int64_t ns) { (void)ns; }
 };
 
 class RealtimePacer {
@@ -104,7 +108,8 @@ public:
     // millisecond; with a host it sleeps on instead until a key, the host's
     // next deadline or LongestLineWaitNs. The model goes no further than
     // `untilNs` all the same (a recorded game counts on it): the line's
-    // next steps find the real clock ahead and go by without a sleep.
+    // next steps find the real clock ahead and go by without a sleep. With
+    // the real clock held (holdRealClock) each step ends at its end.
     void idle(std::int64_t& modelNs, std::int64_t untilNs);
 
     // The player's pause: from holdBegins to holdEnds the program is held

@@ -3,7 +3,8 @@
 // game's name, and for two seconds after one of the window's own keys what
 // it did ("Spronglehopper Shootz - volume 60%"). The name always comes back:
 // it is how the desktop, and the window tests, know the window. A lasting
-// part may follow the name (an online game's "- online, player 1").
+// part may follow the name (an online game's "- online, player 1, input
+// delay 21 ms").
 #include <cstdint>
 #include <limits>
 #include <string>

@@ -127,7 +127,14 @@ public:
         window_.reset();
     }
 
-    void startClock() override { pacer_.restart(); }
+    // The window's own deadlines were on the clock of the wait before (an
+    // online game's host may wait minutes for the other player): taken back
+    // with it, or the first minutes of the game would go unshown.
+    void startClock() override {
+        pacer_.restart();
+        nextEventsNs_ = nextPictureNs_ = nextAudioCheckNs_ = 0;
+        redraw_ = true;
+    }
     void setTitleSuffix(const std::string& more) override {
         if (window_) comforts_.keepInTitle(more);
     }
@@ -181,6 +188,15 @@ private:
             next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
         // The title's messages and the settings file.
         return std::min(next, realNs + comforts_.msUntilDue() * std::int64_t{1'000'000});
+    }
+
+    // While an online game waits for the other side, the real clock is
+    // taken back again and again: the window's events and pictures stay due
+    // all the same.
+    void realClockTakenBack(std::int64_t ns) override {
+        nextEventsNs_ -= ns;
+        nextPictureNs_ -= ns;
+        nextAudioCheckNs_ -= ns;
     }
 
     // SDL waits in whole milliseconds: a slice ends a little late rather

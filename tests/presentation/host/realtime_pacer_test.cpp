@@ -31,9 +31,11 @@ public:
         return keyAtNs >= 0 && realNs >= keyAtNs && !keyTaken && (keyTaken = true);
     }
     std::int64_t nextServiceNs(std::int64_t realNs) override { return (realNs / (16 * Ms) + 1) * 16 * Ms; }
+    void realClockTakenBack(std::int64_t ns) override { takenBackNs += ns; }
     std::vector<std::int64_t> services;
     std::int64_t keyAtNs = -1;
     bool keyTaken = false;
+    std::int64_t takenBackNs = 0;
 };
 
 struct PacerTest : ::testing::Test {
@@ -113,6 +115,21 @@ TEST_F(PacerTest, AStallDuringTheStartUpCountDelaysItsSecondInsteadOfShorteningI
     passRealTime(2'000 * Ms);
     pacer.afterWork(model);
     EXPECT_EQ(model, 2'520 * Ms);
+}
+
+TEST_F(PacerTest, AHeldRealClockTellsTheHostHowFarItWasTakenBack) {
+    // An online game waiting for the other side: the model stands, each
+    // look at the window takes the real clock back to it, and the window's
+    // own deadlines must come all the same.
+    pacer.holdRealClock(true);
+    std::int64_t model = 0;
+    for (int look = 0; look < 10; ++look) {
+        passRealTime(4 * Ms);
+        pacer.idle(model, model);
+    }
+    EXPECT_EQ(model, 0);
+    EXPECT_EQ(pacer.realNs(), 0);
+    EXPECT_EQ(host.takenBackNs, 40 * Ms);
 }
 
 TEST_F(PacerTest, WorkOfLessThanALookGoesOnWithoutTheClock) {
@@ -244,6 +261,16 @@ TEST_F(LineWaitTest, WithNothingToDoTheWaitLastsUntilTheNextPictureOrItsLongest)
         EXPECT_EQ(model, 1 * Ms) << c.pictureAtNs;
         EXPECT_EQ(pacer.realNs(), c.expectedNs) << c.pictureAtNs;
     }
+}
+
+TEST_F(LineWaitTest, WithTheRealClockHeldEachStepEndsAtItsEnd) {
+    // An online game: the model never catches up on a sleep past a step, so
+    // a line's wait would crawl a millisecond a sleep.
+    pacer.holdRealClock(true);
+    std::int64_t model = 0;
+    for (int step = 1; step <= 100; ++step) pacer.idle(model, step * Ms);
+    EXPECT_EQ(model, 100 * Ms);
+    EXPECT_EQ(pacer.realNs(), 100 * Ms);
 }
 
 TEST_F(LineWaitTest, OtherWaitsEndWhereTheyAreAsked) {

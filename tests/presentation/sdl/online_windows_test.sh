@@ -5,7 +5,9 @@
 # player; the guest joins; the host's Enter leaves the title, its Down and
 # p start a match in both windows; the guest's Enter ends the round card;
 # the guest fires (its d and its left arrow, both player 2's FIRE) and
-# misses, spending both its actions; the host's aimed shot wins the round and the match; the host's
+# misses, spending both its actions; the guest's game stops a moment, and
+# the host's window, waiting for its keys, holds its picture and stays
+# alive; the host's aimed shot wins the round and the match; the host's
 # Enter, n and Enter lead both to the credits, where both windows show the
 # same picture; the guest's Enter ends both games with status 0. Each kept
 # its replay of the match, and both play back in the headless runner to the
@@ -82,8 +84,13 @@ echo "the host's title: $title"
 
 env "${SoundToNowhere[@]}" "$game" --join "127.0.0.1:$port" </dev/null >"$work/guest.out" 2>"$work/guest.err" &
 guest_pid=$!
-host_window=$(window_titled '^Spronglehopper Shootz - online, player 1$') || failed "the host's window is not online"
-guest_window=$(window_titled '^Spronglehopper Shootz - online, player 2$') || failed "the guest's window is not online"
+host_window=$(window_titled '^Spronglehopper Shootz - online, player 1, input delay [0-9]+ ms$') || failed "the host's window is not online"
+guest_window=$(window_titled '^Spronglehopper Shootz - online, player 2, input delay [0-9]+ ms$') || failed "the guest's window is not online"
+# Both titles show the delay the host chose, and both stderrs say it.
+delay=$(xdotool getwindowname "$host_window")
+delay=${delay##*, }
+[[ $(xdotool getwindowname "$guest_window") == *", $delay" ]] || failed "the two titles show different delays"
+grep -q "$delay" "$work/host.err" && grep -q "$delay" "$work/guest.err" || failed "stderr does not say the $delay"
 # Side by side, each all picture, twice the game screen's size (a grab's
 # every other pixel is then one of the screen's).
 xdotool windowsize "$host_window" 640 480 windowmove "$host_window" 0 0
@@ -106,6 +113,37 @@ both_show "round" 15 is_round
 take_aim miss
 both_show "player 2's actions spent" 10 guest_fired
 echo "the guest fired twice (d and the left arrow): player 2's actions spent in both windows"
+
+# The guest's game stops (its computer busy, its network gone quiet) and the
+# host's waits for its keys: the picture holds, and the window stays alive,
+# taking its own keys (F7: the volume in its title) and drawing the held
+# picture afresh after a resize. Then the guest goes on, well within the
+# ten seconds that would end the game.
+kill -STOP "$guest_pid"
+use host
+take_focus
+held=""
+for _ in $(seq 60); do
+    grab "$work/held.rows" && sleep 0.3 && grab "$work/held_too.rows" && cmp -s "$work/held.rows" "$work/held_too.rows" &&
+        { held=1; break; }
+done
+[[ -n $held ]] || failed "the host's picture does not hold while the guest's keys are late"
+press F7
+for _ in $(seq 60); do
+    [[ $(xdotool getwindowname "$host_window") == *"volume 90%"* ]] && break
+    sleep 0.05
+done
+[[ $(xdotool getwindowname "$host_window") == *"volume 90%"* ]] ||
+    failed "the host's window did not take F7 while waiting: $(xdotool getwindowname "$host_window")"
+xdotool windowsize --sync "$host_window" 320 240 && xdotool windowsize --sync "$host_window" 640 480
+redrawn=""
+for _ in $(seq 60); do
+    grab "$work/held_too.rows" && cmp -s "$work/held.rows" "$work/held_too.rows" && { redrawn=1; break; }
+    sleep 0.05
+done
+[[ -n $redrawn ]] || failed "the host's window was not drawn afresh after a resize while waiting"
+kill -CONT "$guest_pid"
+echo "while the guest's keys were late the host's picture held and its window took F7 and a resize"
 
 use host
 take_focus

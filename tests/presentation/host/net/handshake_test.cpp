@@ -1,7 +1,8 @@
 // The start of an online game between two links on this computer: the start
 // values and the input delay agreed, versions that differ refused on both
-// sides, and a side that never answers given up after ten seconds (on a
-// fake clock, which moves only when a test says so).
+// sides, and a side that never answers, or connects and then says nothing,
+// given up after ten seconds (on a fake clock, which moves only when a test
+// says so).
 #include "presentation/host/net/handshake.h"
 
 #include <gtest/gtest.h>
@@ -151,18 +152,28 @@ TEST(Handshake, NoAnswerIsGivenUpAfterTenSeconds) {
     EXPECT_EQ(joining.step(0), Handshake::State::Failed);
     EXPECT_EQ(joining.failure(), "no game answered at 127.0.0.1 within 10 s");
 
-    // A host whose guest connects and then says nothing.
-    auto host = NetLink::listen(0, error);
-    auto mute = NetLink::join(PeerAddress{"127.0.0.1", host->localPort()}, error);
-    Handshake hosting(*host, game("1.0.0"), clock);
-    for (int i = 0; i < 5000 && !hosting.peerConnected(); ++i) {
-        hosting.step(1);
-        mute->poll(0);
+    // Connected, and then nothing from the other side's game: a guest that
+    // never says hello, a host that never starts the game.
+    struct Case {
+        bool host;
+        const char* failure;
+    };
+    for (Case c : {Case{true, "the other side connected but its game did not answer within 10 s"},
+                   Case{false, "the game at 127.0.0.1 did not answer within 10 s"}}) {
+        auto listening = NetLink::listen(0, error);
+        auto joined = NetLink::join(PeerAddress{"127.0.0.1", listening->localPort()}, error);
+        NetLink& mine = c.host ? *listening : *joined;
+        NetLink& mute = c.host ? *joined : *listening;
+        Handshake waiting(mine, game("1.0.0"), clock);
+        for (int i = 0; i < 5000 && !waiting.peerConnected(); ++i) {
+            waiting.step(1);
+            mute.poll(0);
+        }
+        ASSERT_TRUE(waiting.peerConnected()) << c.failure;
+        clock.now += SilenceLimitNs;
+        EXPECT_EQ(waiting.step(0), Handshake::State::Failed);
+        EXPECT_EQ(waiting.failure(), c.failure);
     }
-    ASSERT_TRUE(hosting.peerConnected());
-    clock.now += SilenceLimitNs;
-    EXPECT_EQ(hosting.step(0), Handshake::State::Failed);
-    EXPECT_EQ(hosting.failure(), "the other side connected but its game did not answer within 10 s");
 }
 
 }  // namespace
