@@ -23,8 +23,9 @@ and the moment of each is logged. Then prints one JSON object:
                    the output device's own latency comes on top of this
   roundUnderruns   sound buffers from the round's start to the last tone
                    handed over later than the one before plus its length and
-                   2 ms: where an output holding one buffer besides would have
-                   run dry
+                   2 ms while a sound played: where an output holding one
+                   buffer besides would have broken the sound off (in
+                   silence the game's output may rest on purpose)
   roundBufferSamples  the samples of the round's sound buffers (the latest)
 
 The credits are reached in a second run of the game, from a tournament of 42
@@ -108,10 +109,12 @@ class WriteTimes:
 
     def late_buffers(self, t0, t1):
         """Buffers handed over later than the one before plus its own length
-        and 2 ms: where an output holding one buffer besides would have run
-        dry. Also the buffers' samples (the latest)."""
+        and 2 ms while a sound played (the one before held sound): where an
+        output holding one buffer besides would have broken off the sound.
+        Also the buffers' samples (the latest)."""
         writes = [w for w in self.update() if t0 <= w[0] <= t1]
-        late = sum(1 for (a, samples, _), (b, _, _) in zip(writes, writes[1:]) if b - a > samples / Rate + 0.002)
+        late = sum(1 for (a, samples, loud), (b, _, _) in zip(writes, writes[1:])
+                   if loud is not None and b - a > samples / Rate + 0.002)
         return late, (writes[-1][1] if writes else None)
 
 

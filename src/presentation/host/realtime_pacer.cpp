@@ -30,8 +30,8 @@ MonotonicClock& steadyClock() {
     return clock;
 }
 
-RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs)
-    : clock_(clock), host_(host), slackNs_(slackNs) {
+RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs, std::int64_t leadNs)
+    : clock_(clock), host_(host), slackNs_(slackNs), leadNs_(host ? std::max(leadNs, slackNs) : slackNs) {
     restart();
 }
 
@@ -61,7 +61,9 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
     if (host_) host_->service(real);
-    if (modelNs - real > slackNs_) sleepUntil(modelNs, false);
+    const std::int64_t ahead = modelNs - real;
+    if (ahead > leadNs_ || (ahead > slackNs_ && (leadNs_ == slackNs_ || modelNs >= host_->nextServiceNs(real))))
+        sleepUntil(modelNs, leadNs_ > slackNs_);
     looked_ = true;
     lookedAtModelNs_ = modelNs;
 }

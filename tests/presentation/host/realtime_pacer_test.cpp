@@ -263,6 +263,41 @@ TEST_F(LineWaitTest, WorkAheadSleepsOnceToTheModelTimeWithoutWakingForKeys) {
     EXPECT_EQ(model, 9 * Ms);
 }
 
+// A window's pacer that lets work run on ahead to the next picture.
+struct LeadTest : ::testing::Test {
+    FakeClock clock;
+    WakingHost host;
+    RealtimePacer pacer{clock, &host, RealtimePacer::SleepSlackNs, 20 * Ms};
+    void SetUp() override { host.startNs = clock.now; }
+};
+
+TEST_F(LeadTest, WorkRunsOnToTheNextPictureOrItsLeadThenSleepsToTheModelTime) {
+    struct Case {
+        std::int64_t pictureAtNs, runsOnTo, sleepsAt;
+    };
+    for (Case c : {Case{16 * Ms, 15 * Ms, 17 * Ms}, Case{PacedHost::NoDeadline, 20 * Ms, 21 * Ms},
+                   Case{0, 1 * Ms, 3 * Ms}}) {  // a picture due now: the slack as ever
+        pacer.restart();
+        host.pictureAtNs = c.pictureAtNs;
+        std::int64_t model = c.runsOnTo;
+        pacer.afterWork(model);
+        EXPECT_EQ(pacer.realNs(), 0) << c.pictureAtNs;
+        model = c.sleepsAt;
+        pacer.afterWork(model);
+        EXPECT_EQ(model, c.sleepsAt) << c.pictureAtNs;
+        EXPECT_EQ(pacer.realNs(), c.sleepsAt) << c.pictureAtNs;
+    }
+}
+
+TEST_F(LeadTest, AKeyEndsTheSleepAtOnceAndTheModelStaysAhead) {
+    host.pictureAtNs = 16 * Ms;
+    host.keyAtNs = 5 * Ms;
+    std::int64_t model = 17 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+    EXPECT_EQ(model, 17 * Ms);
+}
+
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
     FakeClock clock;
     RealtimePacer pacer(clock);
