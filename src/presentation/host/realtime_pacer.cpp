@@ -60,12 +60,17 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     if (looked_ && modelNs >= lookedAtModelNs_ && modelNs - lookedAtModelNs_ < LookEveryNs) return;
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
-    if (host_) host_->service(real);
-    const std::int64_t ahead = modelNs - real;
-    if (ahead > leadNs_ || (ahead > slackNs_ && (leadNs_ == slackNs_ || modelNs >= host_->nextServiceNs(real))))
-        sleepUntil(modelNs, leadNs_ > slackNs_);
+    const bool typed = host_ && host_->service(real);
     looked_ = true;
     lookedAtModelNs_ = modelNs;
+    const bool leads = leadNs_ > slackNs_;
+    // A key come while work leads runs the work on until the game has read
+    // it: it reads its keys every pass, and a pass takes less than the slack.
+    if (leads && typed) keyRunToNs_ = modelNs + slackNs_;
+    if (leads && modelNs < keyRunToNs_) return;
+    const std::int64_t ahead = modelNs - real;
+    if (ahead > leadNs_ || (ahead > slackNs_ && (!leads || modelNs >= host_->nextServiceNs(real))))
+        if (sleepUntil(modelNs, leads) >= 0) keyRunToNs_ = modelNs + slackNs_;
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {

@@ -69,7 +69,8 @@ public:
     // far work may run ahead before it sleeps. `leadNs` (when longer): how
     // far it may run on ahead to the host's next service time, so that the
     // program sleeps once a picture, and a picture shows the game as it
-    // stands at its time; a key then ends the sleep at once.
+    // stands at its time; a key then ends the sleep at once, and the work
+    // runs on without sleeping until the game has read it.
     explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs,
                            std::int64_t leadNs = 0);
 
@@ -134,6 +135,7 @@ private:
     PacedHost* host_;
     std::int64_t slackNs_;
     std::int64_t leadNs_;
+    std::int64_t keyRunToNs_ = 0;  // the model time up to which work runs on for a key
     std::int64_t startNs_ = 0;
     bool looked_ = false;
     std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look

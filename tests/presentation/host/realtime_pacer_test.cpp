@@ -289,13 +289,28 @@ TEST_F(LeadTest, WorkRunsOnToTheNextPictureOrItsLeadThenSleepsToTheModelTime) {
     }
 }
 
-TEST_F(LeadTest, AKeyEndsTheSleepAtOnceAndTheModelStaysAhead) {
+TEST_F(LeadTest, AKeyEndsTheSleepAtOnceAndTheWorkRunsOnUntilTheGameHasReadIt) {
     host.pictureAtNs = 16 * Ms;
     host.keyAtNs = 5 * Ms;
     std::int64_t model = 17 * Ms;
     pacer.afterWork(model);
     EXPECT_EQ(pacer.realNs(), 5 * Ms);
     EXPECT_EQ(model, 17 * Ms);
+    model = 18 * Ms;  // a pass or two, within the slack: the game reads its keys
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+    model = 17 * Ms + RealtimePacer::SleepSlackNs;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), model);
+}
+
+TEST_F(LeadTest, AKeyComeDuringTheWorkKeepsItFromSleeping) {
+    host.pictureAtNs = 16 * Ms;
+    host.keyAtNs = 0;
+    std::int64_t model = 17 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 0);
+    EXPECT_TRUE(host.waits.empty());
 }
 
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
