@@ -69,8 +69,17 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     if (leads && typed) keyRunToNs_ = modelNs + slackNs_;
     if (leads && modelNs < keyRunToNs_) return;
     const std::int64_t ahead = modelNs - real;
-    if (ahead > leadNs_ || (ahead > slackNs_ && (!leads || modelNs >= host_->nextServiceNs(real))))
-        if (sleepUntil(modelNs, leads) >= 0) keyRunToNs_ = modelNs + slackNs_;
+    if (ahead <= slackNs_) return;
+    if (!leads) {
+        sleepUntil(modelNs, false);
+        return;
+    }
+    const std::int64_t next = host_->nextServiceNs(real);
+    if (ahead <= leadNs_ && modelNs < next) return;
+    // Work has just passed the host's time (the picture's): the sleep ends
+    // there, and the picture shows the game as it stands at its time.
+    const std::int64_t until = next <= modelNs && next >= modelNs - slackNs_ ? next : modelNs;
+    if (sleepUntil(until, true) >= 0) keyRunToNs_ = modelNs + slackNs_;
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {

@@ -271,12 +271,13 @@ struct LeadTest : ::testing::Test {
     void SetUp() override { host.startNs = clock.now; }
 };
 
-TEST_F(LeadTest, WorkRunsOnToTheNextPictureOrItsLeadThenSleepsToTheModelTime) {
+TEST_F(LeadTest, WorkRunsOnToTheNextPictureOrItsLeadThenSleepsToThePicture) {
     struct Case {
-        std::int64_t pictureAtNs, runsOnTo, sleepsAt;
+        std::int64_t pictureAtNs, runsOnTo, sleepsAt, wakesAt;
     };
-    for (Case c : {Case{16 * Ms, 15 * Ms, 17 * Ms}, Case{PacedHost::NoDeadline, 20 * Ms, 21 * Ms},
-                   Case{0, 1 * Ms, 3 * Ms}}) {  // a picture due now: the slack as ever
+    for (Case c : {Case{16 * Ms, 15 * Ms, 17 * Ms, 16 * Ms},  // the picture shows the game at its time
+                   Case{PacedHost::NoDeadline, 20 * Ms, 21 * Ms, 21 * Ms},
+                   Case{0, 1 * Ms, 3 * Ms, 3 * Ms}}) {  // a picture due now: the slack as ever
         pacer.restart();
         host.pictureAtNs = c.pictureAtNs;
         std::int64_t model = c.runsOnTo;
@@ -285,7 +286,7 @@ TEST_F(LeadTest, WorkRunsOnToTheNextPictureOrItsLeadThenSleepsToTheModelTime) {
         model = c.sleepsAt;
         pacer.afterWork(model);
         EXPECT_EQ(model, c.sleepsAt) << c.pictureAtNs;
-        EXPECT_EQ(pacer.realNs(), c.sleepsAt) << c.pictureAtNs;
+        EXPECT_EQ(pacer.realNs(), c.wakesAt) << c.pictureAtNs;
     }
 }
 
@@ -301,7 +302,7 @@ TEST_F(LeadTest, AKeyEndsTheSleepAtOnceAndTheWorkRunsOnUntilTheGameHasReadIt) {
     EXPECT_EQ(pacer.realNs(), 5 * Ms);
     model = 17 * Ms + RealtimePacer::SleepSlackNs;
     pacer.afterWork(model);
-    EXPECT_EQ(pacer.realNs(), model);
+    EXPECT_EQ(pacer.realNs(), model);  // the picture is 3 ms behind: to the model's time
 }
 
 TEST_F(LeadTest, AKeyComeDuringTheWorkKeepsItFromSleeping) {
