@@ -63,7 +63,9 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     const bool typed = host_ && host_->service(real);
     looked_ = true;
     lookedAtModelNs_ = modelNs;
-    const bool leads = leadNs_ > slackNs_;
+    // An online game keeps to the slack: its work ahead would only wait for
+    // the other computer's word.
+    const bool leads = leadNs_ > slackNs_ && !holdReal_;
     // A key come while work leads runs the work on until the game has read
     // it: it reads its keys every pass, and a pass takes less than the slack.
     if (leads && typed) keyRunToNs_ = modelNs + slackNs_;

@@ -70,7 +70,8 @@ public:
     // far it may run on ahead to the host's next service time, so that the
     // program sleeps once a picture, and a picture shows the game as it
     // stands at its time; a key then ends the sleep at once, and the work
-    // runs on without sleeping until the game has read it.
+    // runs on without sleeping until the game has read it. Not while the
+    // real clock is held (an online game).
     explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs,
                            std::int64_t leadNs = 0);
 

@@ -305,6 +305,14 @@ TEST_F(LeadTest, AKeyEndsTheSleepAtOnceAndTheWorkRunsOnUntilTheGameHasReadIt) {
     EXPECT_EQ(pacer.realNs(), model);  // the picture is 3 ms behind: to the model's time
 }
 
+TEST_F(LeadTest, AnOnlineGameKeepsToTheSlack) {
+    pacer.holdRealClock(true);
+    host.pictureAtNs = 16 * Ms;
+    std::int64_t model = 5 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+}
+
 TEST_F(LeadTest, AKeyComeDuringTheWorkKeepsItFromSleeping) {
     host.pictureAtNs = 16 * Ms;
     host.keyAtNs = 0;
