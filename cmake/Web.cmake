@@ -5,11 +5,14 @@ set(SHOOTZ_WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set(SHOOTZ_WEB_SOURCE "${CMAKE_CURRENT_SOURCE_DIR}/src/presentation/web")
 
 # The page's host sleeps inside the game's own loops and waits (Asyncify
-# unwinds to the browser and back). With exceptions: a replay's player stops
-# the game from deep inside it when the recording ends or goes out of step,
-# and its reader refuses a bad file, all by exceptions that the entry takes.
-target_compile_options(shootz_core PUBLIC -fexceptions)
-target_link_options(shootz_core PUBLIC -fexceptions)
+# unwinds to the browser and back). Without exceptions, which would cost
+# a third of the download: the program's end, its errors and a replay's stops
+# (played to its stop record, out of step) go to the host, which holds the
+# game's flow there for good; the replay reader answers with its refusal.
+# Nothing asks a type at run time (no RTTI); the code is made for size, and
+# the whole program optimised at the link, across its files.
+target_compile_options(shootz_core PUBLIC -fno-exceptions -fno-rtti -Oz -flto)
+target_link_options(shootz_core PUBLIC -flto)
 
 # nlohmann/json (the state JSON) and xxHash (the state's digest) are used as
 # headers alone: the system's copies, seen through a directory of their own
@@ -32,8 +35,10 @@ set(SHOOTZ_WEB_EXPORTS _main _shootz_show_frame _shootz_state _shootz_digest _sh
 list(JOIN SHOOTZ_WEB_EXPORTS "," SHOOTZ_WEB_EXPORT_LIST)
 # Asyncify instruments every function that may sleep, and takes any that
 # allocates or formats for one (they call through pointers); those listed in
-# asyncify_remove.json never sleep (the allocator, strings, the C library's
-# formatting, destructors, the page's answers), and left alone they make the
+# asyncify_remove.json never sleep (the allocator, strings, a function
+# object's copies, the C library's formatting, destructors, the page's
+# answers, the stop on an error: the host leaves the game without a
+# sleep), and left alone they make the
 # download a fifth smaller. A function wrongly listed there would break the
 # game's first sleep through it: the browser test plays through them all.
 target_link_options(spronglehopper-web PRIVATE
@@ -47,6 +52,13 @@ target_link_options(spronglehopper-web PRIVATE
   -sEXPORTED_FUNCTIONS=${SHOOTZ_WEB_EXPORT_LIST}
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "--js-library=${SHOOTZ_WEB_SOURCE}/web_page.js")
+# Binaryen's optimiser once more on the finished module: emscripten's own
+# run comes before Asyncify's instrumenting and before its last steps drop
+# what the page never calls; this one takes a further 3% of the module.
+find_program(SHOOTZ_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET spronglehopper-web POST_BUILD
+  COMMAND "${SHOOTZ_WASM_OPT}" -Oz --mvp-features "${SHOOTZ_WEB_SITE}/shootz.wasm" -o "${SHOOTZ_WEB_SITE}/shootz.wasm"
+  VERBATIM)
 
 # The page, its script and the audio thread's, copied whenever they change.
 set(SHOOTZ_WEB_PAGE_FILES index.html page.js sound_worklet.js)

@@ -30,14 +30,13 @@ bool sameRecord(const ReplayRecord& a, const ReplayRecord& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    Replay replay;
-    try {
-        replay = readReplayText(text);
-    } catch (const ReplayError& error) {
-        FUZZ_CHECK(error.line >= 0);
-        FUZZ_CHECK(printableLine(replayErrorReport("fuzz.replay", error)));
+    const ReplayRead first = readReplayText(text);
+    if (first.error) {
+        FUZZ_CHECK(first.error->line >= 0);
+        FUZZ_CHECK(printableLine(replayErrorReport("fuzz.replay", *first.error)));
         return 0;
     }
+    const Replay& replay = first.replay;
     FUZZ_CHECK(!replay.records.empty());
     const ReplayRecord::Kind last = replay.records.back().kind;
     FUZZ_CHECK(last == ReplayRecord::Kind::End || last == ReplayRecord::Kind::Stop);
@@ -53,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (r.kind == ReplayRecord::Kind::Key) FUZZ_CHECK(!r.key.empty() && r.key.size() <= 2);
         again += replayLine(r);
     }
-    Replay read = readReplayText(again);  // throws, and so fails, if it cannot be read back
+    const ReplayRead reread = readReplayText(again);
+    FUZZ_CHECK(!reread.error);  // what was read is written so that it reads back
+    const Replay& read = reread.replay;
     FUZZ_CHECK(read.records.size() == replay.records.size());
     for (std::size_t i = 0; i < read.records.size(); ++i) FUZZ_CHECK(sameRecord(read.records[i], replay.records[i]));
     return 0;

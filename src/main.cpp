@@ -254,11 +254,9 @@ int recorded(const Options& options) {
 
 // A recorded game played back.
 int replayed(const Options& options) {
-    shootz::Replay replay;
-    try {
-        replay = shootz::readReplayFile(options.replay);
-    } catch (const shootz::ReplayError& error) {
-        std::fprintf(stderr, "%s\n", shootz::replayErrorReport(options.replay, error).c_str());
+    shootz::ReplayRead read = shootz::readReplayFile(options.replay);
+    if (read.error) {
+        std::fprintf(stderr, "%s\n", shootz::replayErrorReport(options.replay, *read.error).c_str());
         return 2;
     }
     std::unique_ptr<shootz::InputReplay> player;
@@ -269,7 +267,7 @@ int replayed(const Options& options) {
     window.soundTime = [&] { return player ? player->soundTick() : 0; };
     auto host = shootz::createSdlPlatform(window);
     if (!host) return 1;
-    player = std::make_unique<shootz::InputReplay>(*host, shootz::replayChecks(), std::move(replay), options.replay);
+    player = std::make_unique<shootz::InputReplay>(*host, shootz::replayChecks(), std::move(read.replay), options.replay);
     try {
         player->start();
         return play(*player);

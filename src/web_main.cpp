@@ -27,7 +27,6 @@
 #include "flow/pad_keys.h"
 #include "play/counters.h"
 #include "play/main_loop.h"
-#include "presentation/errors.h"
 #include "presentation/host/decimal_number.h"
 #include "presentation/host/input_journal.h"
 #include "presentation/host/input_replay.h"
@@ -51,6 +50,9 @@ bool ended = false;  // the game has stopped, or never started
 // or failed (it could not be read, or went out of step).
 const char* replayStatus = "none";
 std::string answer;  // the latest text handed to the page
+// The player of a replay handed over, or the recorder of the game played.
+std::unique_ptr<shootz::InputReplay> player;
+std::unique_ptr<shootz::InputJournal> journal;
 
 // Between two passes, as the headless runner's `until pass N`: N passes
 // begun and the last of them over.
@@ -162,19 +164,17 @@ int main(int argc, char** argv) {
         replayName.assign(256, '\0');
         shootz_page_replay_name(replayName.data(), static_cast<int>(replayName.size()));
         replayName.resize(std::strlen(replayName.c_str()));
-        try {
-            replay = shootz::readReplayText(text);
-        } catch (const shootz::ReplayError& error) {
+        shootz::ReplayRead read = shootz::readReplayText(text);
+        if (read.error) {
             replayStatus = "failed";
-            shootz_page_replay_failed(shootz::replayErrorReport(replayName, error).c_str());
+            shootz_page_replay_failed(shootz::replayErrorReport(replayName, *read.error).c_str());
             ended = true;
             return 2;
         }
+        replay = std::move(read.replay);
     }
     // The host, the recorder and the player outlive main: the page may
     // still ask after the end.
-    static std::unique_ptr<shootz::InputReplay> player;
-    static std::unique_ptr<shootz::InputJournal> journal;
     shootz::WebOptions options;
     options.fixedClock = clock;
     options.replaying = replay.has_value();
@@ -184,6 +184,25 @@ int main(int argc, char** argv) {
     static std::unique_ptr<shootz::WebPlatform> platform = shootz::createWebPlatform(options);
     host = platform.get();
     host->onCheckpoint = holdIfAsked;
+    // The game stops where it is, held there by the host, which tells first.
+    host->onProgramStop = [](int) {
+        ended = true;
+        if (player) replayStatus = "ended";
+    };
+    host->onReplayStop = [](const shootz::ReplayStop& stop) {
+        if (stop.outOfStep) {
+            replayStatus = "failed";
+            std::fprintf(stderr, "%s\n", stop.message.c_str());
+            shootz_page_replay_failed(stop.message.c_str());
+            ended = true;
+            return;
+        }
+        // The recording stopped here: the picture stays.
+        replayStatus = "over";
+        shootz::installPlatform(host);
+        host->showLatestPicture();
+        shootz_page_replay_over();
+    };
     if (replay) {
         player = std::make_unique<shootz::InputReplay>(*host, shootz::replayChecks(), std::move(*replay), replayName);
         shootz::installPlatform(player.get());
@@ -194,33 +213,8 @@ int main(int argc, char** argv) {
         shootz::installPlatform(journal.get());
     }
     shootz::keepSoundLog(soundLogKept);
-    try {
-        if (player) player->start();
-        shootz::runGame();
-    } catch (const shootz::ProgramEnded& end) {
-        ended = true;
-        if (player) replayStatus = "ended";
-        return end.status;
-    } catch (const shootz::ReplayOver&) {
-        // The recording stopped here: the picture stays.
-        replayStatus = "over";
-        shootz::installPlatform(host);
-        host->showLatestPicture();
-        shootz_page_replay_over();
-        return 0;
-    } catch (const shootz::ReplayOutOfStep& error) {
-        replayStatus = "failed";
-        std::fprintf(stderr, "%s\n", error.what());
-        shootz_page_replay_failed(error.what());
-        ended = true;
-        return 2;
-    } catch (const shootz::IllegalFunctionCall& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        shootz_page_game_failed(error.what());
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "Spronglehopper Shootz: %s\n", error.what());
-        shootz_page_game_failed(error.what());
-    }
-    ended = true;
-    return 1;
+    // Built without exceptions: whatever stops the game (its end, an error,
+    // a replay's stop) is handed to the host, which holds it there.
+    if (player) player->start();
+    shootz::runGame();
 }

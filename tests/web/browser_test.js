@@ -497,3 +497,58 @@ test('pause, volume and game pads work on the page as in the window', async () =
         await tab.close();
     }
 });
+
+// A replay dropped on the page that cannot be played says so in one line,
+// the runner's: one out of step at its first round (its digest edited), one
+// refused as it is read (cut short); the page stays to answer.
+test('a dropped replay out of step or refused is said in the runner\'s one line', async () => {
+    const script = path.join(work, 'recorded.txt');
+    fs.writeFileSync(script, 'until readLine 15000\nkey enter\nuntil runMenu 5000\nkey p\nuntil readLine 5000\n' +
+                             'key enter\nuntil pass 20 60000\nkey esc\nuntil ended 5000\n');
+    const recorded = path.join(work, 'recorded.replay');
+    execFileSync(runner, ['--clock', String(Clock), '--out', path.join(work, 'recorded'), '--record', recorded, script],
+                 {stdio: 'pipe'});
+    const lines = fs.readFileSync(recorded, 'utf8').split('\n');
+    const round = lines.findIndex((line) => line.startsWith('round '));
+    assert.ok(round > 0, 'the recording has a round');
+    const edited = lines.map((line, i) => (i === round ? line.replace(/[0-9a-f]$/, (d) => (d === '0' ? '1' : '0')) : line));
+    const cases = [
+        {name: 'edited.replay', text: edited.join('\n')},
+        {name: 'cut.replay', text: lines.slice(0, -2).join('\n') + '\n'},
+    ];
+    const tab = await browser.newPage();
+    try {
+        for (const {name, text} of cases) {
+            const file = path.join(work, name);
+            fs.writeFileSync(file, text);
+            let said = '';
+            try {
+                execFileSync(runner, ['--replay', name, '--out', 'refused'], {cwd: work, stdio: 'pipe'});
+            } catch (error) {
+                assert.equal(error.status, 2, name);
+                said = error.stderr.toString().trim();
+            }
+            assert.match(said, new RegExp(`^${name}:\\d+: `), `${name}: the runner's line`);
+            await tab.goto(url, {waitUntil: 'load', timeout: LoadTimeoutMs});
+            await support.until(tab, StepTimeoutMs, 'the program', () => window.shootz.status());
+            await Promise.all([
+                tab.waitForNavigation({waitUntil: 'load', timeout: LoadTimeoutMs}),
+                tab.evaluate((dropped, replay) => {
+                    const files = new DataTransfer();
+                    files.items.add(new File([replay], dropped, {type: 'text/plain'}));
+                    document.dispatchEvent(new DragEvent('drop', {dataTransfer: files, bubbles: true, cancelable: true}));
+                }, name, text),
+            ]);
+            const status = await support.until(tab, StepTimeoutMs, `${name} stopping`, () => {
+                const status = window.shootz && window.shootz.status();
+                return status && status.replay !== 'playing' && status;
+            });
+            assert.equal(status.replay, 'failed', name);
+            assert.equal(status.ended, true, name);
+            assert.equal(status.message, said, name);
+            assert.ok(await tab.evaluate(() => window.shootz.state().counters), `${name}: the page still answers`);
+        }
+    } finally {
+        await tab.close();
+    }
+});

@@ -220,14 +220,14 @@ int runner(int argc, char** argv) {
     run.soundLogKept = soundLogKept;
     run.recordPath = recordPath;
     if (replaying) {
-        try {
-            run.replay = readReplayFile(replayPath);
-            run.replayPath = replayPath;
-            video.lengthNs = run.replay->records.back().ns;  // for the progress line
-        } catch (const ReplayError& e) {
-            std::cerr << replayErrorReport(replayPath, e) << "\n";
+        ReplayRead read = readReplayFile(replayPath);
+        if (read.error) {
+            std::cerr << replayErrorReport(replayPath, *read.error) << "\n";
             return 2;
         }
+        run.replay = std::move(read.replay);
+        run.replayPath = replayPath;
+        video.lengthNs = run.replay->records.back().ns;  // for the progress line
     }
     tools::GameScript script;
     try {

@@ -74,6 +74,7 @@ void InputJournal::hostCall(std::int64_t naturalNs, Run run) {
     // inside it (the game's own end, when the host ends the program).
     const std::size_t at = text_.size();
     ++depth_;
+#if defined(__cpp_exceptions)
     try {
         run();
     } catch (const ProgramEnded&) {
@@ -92,6 +93,11 @@ void InputJournal::hostCall(std::int64_t naturalNs, Run run) {
         }
         throw;
     }
+#else
+    // Nothing leaves a call but by its return: a stop inside it holds the
+    // game there for good (Platform::stopProgram).
+    run();
+#endif
     --depth_;
     afterCall(call, naturalNs, keysBefore, at, false);
     if (depth_ == 0) checkFull();

@@ -36,6 +36,10 @@ public:
     void checkpoint() override;
     void shutdown() override;
     SoundDevice* soundDevice() override;
+    // The stops are the host's (and as its, do not return).
+    void stopProgram(int status) override { inner_.stopProgram(status); }
+    void stopOnError(const char* message) override { inner_.stopOnError(message); }
+    void stopReplay(const ReplayStop& stop) override { inner_.stopReplay(stop); }
 
     // The replay as its file holds it: while the game goes on (or once the
     // replay is full), a stop record at the latest call ends it, with the

@@ -50,8 +50,17 @@ std::string InputReplay::where() const {
     return "at round " + std::to_string(round_) + " of match " + std::to_string(match_);
 }
 
+void InputReplay::stop(const ReplayStop& stop) const {
+#if defined(__cpp_exceptions)
+    if (stop.outOfStep) throw ReplayOutOfStep(stop.message);
+    throw ReplayOver{};
+#else
+    inner_.stopReplay(stop);
+#endif
+}
+
 void InputReplay::outOfStep(int line, const std::string& what) const {
-    throw ReplayOutOfStep(file_ + ":" + std::to_string(line) + ": out of step " + where() + ": " + what);
+    stop({true, file_ + ":" + std::to_string(line) + ": out of step " + where() + ": " + what});
 }
 
 // The line the game has reached in the replay: the next record's, or the
@@ -82,7 +91,7 @@ std::int64_t InputReplay::beginCall() {
 
 void InputReplay::stopHere() {
     if (onOver) onOver();
-    throw ReplayOver{};
+    stop({false, {}});
 }
 
 void InputReplay::answered(std::int64_t call) {

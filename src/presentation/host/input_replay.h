@@ -21,7 +21,8 @@
 
 namespace shootz {
 
-// The game and the replay parted; what() is the whole line.
+// The game and the replay parted; what() is the whole line. (These two
+// carry the stops where the program has exceptions: input_replay.cpp.)
 struct ReplayOutOfStep : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -47,6 +48,10 @@ public:
     void checkpoint() override;
     void shutdown() override;
     SoundDevice* soundDevice() override;
+    // The stops are the host's (and as its, do not return).
+    void stopProgram(int status) override { inner_.stopProgram(status); }
+    void stopOnError(const char* message) override { inner_.stopOnError(message); }
+    void stopReplay(const ReplayStop& stop) override { inner_.stopReplay(stop); }
 
     // The replay has played to its end or stop record.
     bool over() const { return next_ >= records_.size(); }
@@ -56,8 +61,8 @@ public:
     std::int64_t soundTick() const;
 
     // Called where the replay stops, inside the call, before ReplayOver
-    // leaves it: the state there is the recorded one, as the game's steps
-    // have not unwound yet.
+    // leaves it (or the host takes the stop): the state there is the
+    // recorded one, as the game's steps have not unwound yet.
     std::function<void()> onOver;
 
 private:
@@ -74,6 +79,9 @@ private:
 
     std::int64_t beginCall();
     [[noreturn]] void stopHere();
+    // Ends the playing: as ReplayOver or ReplayOutOfStep where the program
+    // has exceptions, otherwise by the host (Platform::stopReplay).
+    [[noreturn]] void stop(const ReplayStop& stop) const;
     // After an answer: no record of this call is left behind.
     void answered(std::int64_t call);
     // The record of `kind` for this call, if the replay has one there.

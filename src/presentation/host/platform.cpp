@@ -26,4 +26,11 @@ void Platform::stopOnError(const char* message) {
     std::exit(1);
 }
 
+// As the window's and the runner's ends of a replay: 0 at its stop, 2 out of step.
+void Platform::stopReplay(const ReplayStop& stop) {
+    if (!stop.outOfStep) std::exit(0);
+    std::fprintf(stderr, "%s\n", stop.message.c_str());
+    std::exit(2);
+}
+
 }  // namespace shootz

@@ -4,10 +4,18 @@
 // never sees it; the presentation operations call it to let time pass and to
 // show what they drew, and the entry point installs it.
 #include <cstdint>
+#include <string>
 
 namespace shootz {
 
 class SoundDevice;  // sound_device.h
+
+// Where a replay's player stops the game (input_replay.h): the replay has
+// played to its stop record, or it went out of step, `message` its line.
+struct ReplayStop {
+    bool outOfStep = false;
+    std::string message;
+};
 
 class Platform {
 public:
@@ -51,10 +59,12 @@ public:
     virtual SoundDevice* soundDevice() { return nullptr; }
 
     // Only where the program is built without exceptions (the browser): the
-    // program is over (endProgram, after shutdown) with `status`, or stops
-    // on an error with `message`. The host's versions never return.
+    // program is over (endProgram, after shutdown) with `status`, stops on
+    // an error with `message`, or a replay's player stops it. The host's
+    // versions never return; a host around a host hands them on.
     [[noreturn]] virtual void stopProgram(int status);
     [[noreturn]] virtual void stopOnError(const char* message);
+    [[noreturn]] virtual void stopReplay(const ReplayStop& stop);
 };
 
 // The host in use. Installed once by the entry point (or a test fixture).

@@ -1,5 +1,6 @@
 #include "presentation/host/replay_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -7,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 
 #include "presentation/host/decimal_number.h"
@@ -21,14 +21,8 @@ using Kind = ReplayRecord::Kind;
 
 constexpr std::int64_t DayNs = 86'400'000'000'000;
 
-const std::map<std::string_view, Kind>& kindsByName() {
-    static const std::map<std::string_view, Kind> kinds = {
-        {"time", Kind::Time}, {"sound", Kind::Sound}, {"tick", Kind::Tick}, {"wait", Kind::Wait},
-        {"clock", Kind::Clock}, {"key", Kind::Key},   {"quit", Kind::Quit}, {"round", Kind::Round},
-        {"end", Kind::End},   {"stop", Kind::Stop},
-    };
-    return kinds;
-}
+constexpr Kind EveryKind[] = {Kind::Time, Kind::Sound, Kind::Tick, Kind::Wait, Kind::Clock,
+                              Kind::Key,  Kind::Quit,  Kind::Round, Kind::End, Kind::Stop};
 
 const char* kindName(Kind kind) {
     switch (kind) {
@@ -44,6 +38,13 @@ const char* kindName(Kind kind) {
         case Kind::Stop: return "stop";
     }
     return "?";
+}
+
+// The kind a record's first word names, if any.
+std::optional<Kind> kindNamed(std::string_view name) {
+    for (Kind kind : EveryKind)
+        if (name == kindName(kind)) return kind;
+    return std::nullopt;
 }
 
 // The words after the kind each record has.
@@ -68,11 +69,18 @@ int rankInCall(Kind kind) {
     }
 }
 
-const std::map<std::string_view, std::string>& namedKeys() {
-    static const std::map<std::string_view, std::string> named = {
-        {"space", " "}, {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace},
-        {"up", KeyUp},  {"down", KeyDown},   {"left", KeyLeft}, {"right", KeyRight},
-    };
+// The keystrokes a key record names by a word.
+struct NamedKey {
+    std::string_view name;
+    const std::string& keystroke;
+};
+
+const std::array<NamedKey, 8>& namedKeys() {
+    static const std::string space = " ";
+    static const std::array<NamedKey, 8> named = {{
+        {"space", space}, {"enter", KeyEnter}, {"esc", KeyEsc},   {"backspace", KeyBackspace},
+        {"up", KeyUp},    {"down", KeyDown},   {"left", KeyLeft}, {"right", KeyRight},
+    }};
     return named;
 }
 
@@ -115,131 +123,143 @@ std::vector<std::string_view> wordsOfLine(std::string_view line) {
 }
 
 // Reads the records one line after another, keeping what the next must
-// agree with.
+// agree with. Each step answers false once the replay is refused, `error`
+// then saying why; nothing is read after that.
 class Reader {
 public:
     Replay replay;
+    std::optional<ReplayError> error;
 
-    void header(std::string_view line) {
-        const std::vector<std::string_view> words = wordsOfLine(line);
-        if (words[0] != ReplayMagic)
-            throw ReplayError(1, "not a replay: the first line is not \"spronglehopper-replay FORMAT GAME HOST\"");
-        if (words.size() != 4 || words[1].empty() || words[2].empty() || words[3].empty())
-            throw ReplayError(1, "the first line needs the format, the game's version and the host, one space apart");
-        std::optional<std::int64_t> format = wholeNumber(words[1]);
-        if (!format || *format != ReplayFormat)
-            throw ReplayError(1, "format " + quoted(words[1]) + " is not one this game reads (it reads format " +
-                                     std::to_string(ReplayFormat) + ")");
-        if (words[3] != "window" && words[3] != "headless" && words[3] != "browser")
-            throw ReplayError(1, "the host " + quoted(words[3]) + " is none of window, headless, browser");
-        replay.gameVersion = words[2];
-        replay.host = words[3];
+    bool refuse(int line, std::string message) {
+        error = ReplayError{line, std::move(message)};
+        return false;
     }
 
-    void record(int number, std::string_view line) {
+    bool header(std::string_view line) {
         const std::vector<std::string_view> words = wordsOfLine(line);
-        auto kind = kindsByName().find(words[0]);
-        if (kind == kindsByName().end()) throw ReplayError(number, "unknown record " + quoted(words[0]));
-        if (ended_) throw ReplayError(number, "a record after the replay's " + std::string(kindName(last_.kind)));
+        if (words[0] != ReplayMagic)
+            return refuse(1, "not a replay: the first line is not \"spronglehopper-replay FORMAT GAME HOST\"");
+        if (words.size() != 4 || words[1].empty() || words[2].empty() || words[3].empty())
+            return refuse(1, "the first line needs the format, the game's version and the host, one space apart");
+        std::optional<std::int64_t> format = wholeNumber(words[1]);
+        if (!format || *format != ReplayFormat)
+            return refuse(1, "format " + quoted(words[1]) + " is not one this game reads (it reads format " +
+                                 std::to_string(ReplayFormat) + ")");
+        if (words[3] != "window" && words[3] != "headless" && words[3] != "browser")
+            return refuse(1, "the host " + quoted(words[3]) + " is none of window, headless, browser");
+        replay.gameVersion = words[2];
+        replay.host = words[3];
+        return true;
+    }
+
+    bool record(int number, std::string_view line) {
+        const std::vector<std::string_view> words = wordsOfLine(line);
+        const std::optional<Kind> kind = kindNamed(words[0]);
+        if (!kind) return refuse(number, "unknown record " + quoted(words[0]));
+        if (ended_) return refuse(number, "a record after the replay's " + std::string(kindName(last_.kind)));
         ReplayRecord r;
-        r.kind = kind->second;
+        r.kind = *kind;
         r.line = number;
         if (words.size() != 1 + wordsOf(r.kind))
-            throw ReplayError(number, std::string(kindName(r.kind)) + " takes " + std::to_string(wordsOf(r.kind)) +
-                                          " words after it, one space apart");
-        r.call = number64(number, words[1], "call count");
-        r.ns = number64(number, words[2], "model clock");
-        order(number, r);
-        values(number, r, words);
+            return refuse(number, std::string(kindName(r.kind)) + " takes " + std::to_string(wordsOf(r.kind)) +
+                                      " words after it, one space apart");
+        if (!number64(number, words[1], "call count", r.call) || !number64(number, words[2], "model clock", r.ns) ||
+            !order(number, r) || !values(number, r, words))
+            return false;
         replay.records.push_back(std::move(r));
         last_ = replay.records.back();
         ended_ = last_.kind == Kind::End || last_.kind == Kind::Stop;
+        return true;
     }
 
-    void finish(int lastLine) {
-        if (!ended_) throw ReplayError(lastLine, "the replay stops short: no end or stop record after this line");
+    bool finish(int lastLine) {
+        if (!ended_) return refuse(lastLine, "the replay stops short: no end or stop record after this line");
+        return true;
     }
 
 private:
-    static std::int64_t number64(int number, std::string_view word, const char* what) {
+    bool number64(int number, std::string_view word, const char* what, std::int64_t& into) {
         std::optional<std::int64_t> value = wholeNumber(word);
-        if (!value) throw ReplayError(number, std::string("the ") + what + " " + quoted(word) + " is not a whole number");
-        return *value;
+        if (!value) return refuse(number, std::string("the ") + what + " " + quoted(word) + " is not a whole number");
+        into = *value;
+        return true;
     }
 
     // Calls and the clock only go forward; the records of one call keep
     // their order.
-    void order(int number, const ReplayRecord& r) {
-        if (replay.records.empty()) return;
+    bool order(int number, const ReplayRecord& r) {
+        if (replay.records.empty()) return true;
         if (r.call < last_.call)
-            throw ReplayError(number, "goes back: call " + std::to_string(r.call) + " after call " +
-                                          std::to_string(last_.call) + " of line " + std::to_string(last_.line));
+            return refuse(number, "goes back: call " + std::to_string(r.call) + " after call " +
+                                      std::to_string(last_.call) + " of line " + std::to_string(last_.line));
         if (r.ns < last_.ns)
-            throw ReplayError(number, "goes back in time: " + std::to_string(r.ns) + " ns after " +
-                                          std::to_string(last_.ns) + " ns of line " + std::to_string(last_.line));
-        if (r.call != last_.call) return;
+            return refuse(number, "goes back in time: " + std::to_string(r.ns) + " ns after " +
+                                      std::to_string(last_.ns) + " ns of line " + std::to_string(last_.line));
+        if (r.call != last_.call) return true;
         // A recording may stop in any call; an answer and the end are calls
         // of their own.
         bool fits = r.kind == Kind::Stop;
         if (!fits && !isAnswer(r.kind) && r.kind != Kind::End && !isAnswer(last_.kind))
             fits = rankInCall(r.kind) > rankInCall(last_.kind) || (r.kind == Kind::Key && last_.kind == Kind::Key);
         if (!fits)
-            throw ReplayError(number, std::string("a ") + kindName(r.kind) + " record cannot follow a " +
-                                          kindName(last_.kind) + " record in the same call " + std::to_string(r.call));
+            return refuse(number, std::string("a ") + kindName(r.kind) + " record cannot follow a " +
+                                      kindName(last_.kind) + " record in the same call " + std::to_string(r.call));
         if (r.ns != last_.ns && r.kind != Kind::Clock)
-            throw ReplayError(number, "the clock moves within call " + std::to_string(r.call) + " without a clock record");
+            return refuse(number, "the clock moves within call " + std::to_string(r.call) + " without a clock record");
+        return true;
     }
 
-    void values(int number, ReplayRecord& r, const std::vector<std::string_view>& words) {
+    bool values(int number, ReplayRecord& r, const std::vector<std::string_view>& words) {
         switch (r.kind) {
             case Kind::Time: {
                 std::optional<double> seconds = decimalNumber(words[3]);
                 // 86400 and a little: a leap second's time of day.
                 if (!seconds || *seconds < 0 || *seconds >= 86401)
-                    throw ReplayError(number, "the time of day " + quoted(words[3]) +
-                                                  " is not seconds since midnight, 0 <= SECONDS < 86401");
+                    return refuse(number, "the time of day " + quoted(words[3]) +
+                                              " is not seconds since midnight, 0 <= SECONDS < 86401");
                 r.seconds = *seconds;
-                break;
+                return true;
             }
             case Kind::Sound:
                 if (words[3] != "on" && words[3] != "off")
-                    throw ReplayError(number, "sound is on or off, not " + quoted(words[3]));
+                    return refuse(number, "sound is on or off, not " + quoted(words[3]));
                 r.value = words[3] == "on";
-                break;
-            case Kind::Tick: r.value = number64(number, words[3], "sound tick"); break;
+                return true;
+            case Kind::Tick: return number64(number, words[3], "sound tick", r.value);
             case Kind::Wait:
-                r.value = number64(number, words[3], "wait");
-                if (r.value > DayNs) throw ReplayError(number, "a wait of more than a day");
-                break;
+                if (!number64(number, words[3], "wait", r.value)) return false;
+                if (r.value > DayNs) return refuse(number, "a wait of more than a day");
+                return true;
             case Kind::Clock:
-            case Kind::Quit: break;
+            case Kind::Quit: return true;
             case Kind::Key:
                 r.key = keystrokeNamed(words[3]);
-                if (r.key.empty()) throw ReplayError(number, quoted(words[3]) + " is not a key");
-                break;
+                if (r.key.empty()) return refuse(number, quoted(words[3]) + " is not a key");
+                return true;
             case Kind::Round: {
-                r.value = number64(number, words[3], "match");
-                r.round = number64(number, words[4], "round");
+                if (!number64(number, words[3], "match", r.value) || !number64(number, words[4], "round", r.round))
+                    return false;
                 // Matches are counted from 1 as they begin, each with its round 1.
                 const bool nextMatch = r.round == 1 && r.value == match_ + 1;
                 const bool sameMatch = r.round > 1 && r.value == match_ && match_ > 0;
                 if (!nextMatch && !sameMatch)
-                    throw ReplayError(number, "round " + std::to_string(r.round) + " of match " +
-                                                  std::to_string(r.value) + " cannot follow match " +
-                                                  std::to_string(match_));
+                    return refuse(number, "round " + std::to_string(r.round) + " of match " +
+                                              std::to_string(r.value) + " cannot follow match " +
+                                              std::to_string(match_));
                 match_ = r.value;
-                r.digest = digestOf(number, words[5]);
-                break;
+                return digestOf(number, words[5], r.digest);
             }
             case Kind::End:
-            case Kind::Stop: r.digest = digestOf(number, words[3]); break;
+            case Kind::Stop: return digestOf(number, words[3], r.digest);
         }
+        return true;
     }
 
-    static std::uint64_t digestOf(int number, std::string_view word) {
+    bool digestOf(int number, std::string_view word, std::uint64_t& into) {
         std::optional<std::uint64_t> digest = hexDigest(word);
-        if (!digest) throw ReplayError(number, "the digest " + quoted(word) + " is not 16 lower-case hexadecimal digits");
-        return *digest;
+        if (!digest) return refuse(number, "the digest " + quoted(word) + " is not 16 lower-case hexadecimal digits");
+        into = *digest;
+        return true;
     }
 
     ReplayRecord last_;
@@ -254,21 +274,24 @@ bool isAnswer(ReplayRecord::Kind kind) {
 }
 
 std::string replayErrorReport(const std::string& file, const ReplayError& error) {
-    return file + (error.line > 0 ? ":" + std::to_string(error.line) : std::string()) + ": " + error.what();
+    return file + (error.line > 0 ? ":" + std::to_string(error.line) : std::string()) + ": " + error.message;
 }
 
 namespace {
 
 // Lines as they come, in pieces of any size: only the line being read is
-// held besides the records, so no input takes more than a replay may.
+// held besides the records, so no input takes more than a replay may. Once
+// refused, the rest is not looked at.
 class LineFeed {
 public:
-    void feed(std::string_view piece) {
+    bool feed(std::string_view piece) {
+        if (reader_.error) return false;
         bytes_ += piece.size();
-        if (bytes_ > LargestReplayBytes) throw ReplayError(number_ + 1, "the replay goes on past 32 MiB: no replay of this game");
+        if (bytes_ > LargestReplayBytes)
+            return reader_.refuse(number_ + 1, "the replay goes on past 32 MiB: no replay of this game");
         for (char c : piece) {
             if (c == '\n') {
-                line();
+                if (!line()) return false;
                 partial_.clear();
                 continue;
             }
@@ -276,28 +299,40 @@ public:
             if (code < 0x20 || code > 0x7E) {
                 char shown[8];
                 std::snprintf(shown, sizeof shown, "0x%02x", code);
-                throw ReplayError(number_ + 1, std::string("byte ") + shown + " is not text of a replay");
+                return reader_.refuse(number_ + 1, std::string("byte ") + shown + " is not text of a replay");
             }
-            if (partial_.size() == LongestReplayLine) throw ReplayError(number_ + 1, "a line longer than 200 bytes");
+            if (partial_.size() == LongestReplayLine) return reader_.refuse(number_ + 1, "a line longer than 200 bytes");
             partial_ += c;
         }
+        return true;
     }
 
-    Replay finish() {
-        if (!partial_.empty()) throw ReplayError(number_ + 1, "the line is cut short: the file ends within it");
-        if (number_ == 0) throw ReplayError(0, "empty: not a replay");
-        reader_.finish(number_);
-        return std::move(reader_.replay);
+    // The replay, or why it was refused.
+    ReplayRead finish() {
+        if (!reader_.error) {
+            if (!partial_.empty())
+                reader_.refuse(number_ + 1, "the line is cut short: the file ends within it");
+            else if (number_ == 0)
+                reader_.refuse(0, "empty: not a replay");
+            else
+                reader_.finish(number_);
+        }
+        if (reader_.error) return {{}, std::move(reader_.error)};
+        return {std::move(reader_.replay), std::nullopt};
+    }
+
+    ReplayRead refuse(ReplayError error) {
+        reader_.error = std::move(error);
+        return finish();
     }
 
 private:
-    void line() {
+    bool line() {
         if (static_cast<std::size_t>(++number_) > LongestReplayLines)
-            throw ReplayError(number_, "more than 1000000 lines: no replay of this game");
-        if (number_ == 1)
-            reader_.header(partial_);
-        else if (!partial_.starts_with('#'))
-            reader_.record(number_, partial_);
+            return reader_.refuse(number_, "more than 1000000 lines: no replay of this game");
+        if (number_ == 1) return reader_.header(partial_);
+        if (partial_.starts_with('#')) return true;
+        return reader_.record(number_, partial_);
     }
 
     Reader reader_;
@@ -308,24 +343,25 @@ private:
 
 }  // namespace
 
-Replay readReplayText(std::string_view text) {
+ReplayRead readReplayText(std::string_view text) {
     LineFeed lines;
     lines.feed(text);
     return lines.finish();
 }
 
-Replay readReplayFile(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) throw ReplayError(0, "cannot read the replay: it is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ReplayError(0, std::string("cannot read the replay: ") + std::strerror(errno ? errno : ENOENT));
+ReplayRead readReplayFile(const std::string& path) {
     LineFeed lines;
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return lines.refuse({0, "cannot read the replay: it is a directory"});
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return lines.refuse({0, std::string("cannot read the replay: ") + std::strerror(errno ? errno : ENOENT)});
     char piece[1 << 16];
     while (in) {
         in.read(piece, sizeof piece);
-        lines.feed(std::string_view(piece, static_cast<std::size_t>(in.gcount())));
+        if (!lines.feed(std::string_view(piece, static_cast<std::size_t>(in.gcount())))) return lines.finish();
     }
-    if (in.bad()) throw ReplayError(0, "cannot read the replay: a read error");
+    if (in.bad()) return lines.refuse({0, "cannot read the replay: a read error"});
     return lines.finish();
 }
 
@@ -372,8 +408,8 @@ std::string replayLine(const ReplayRecord& r) {
 }
 
 std::string keystrokeName(const std::string& keystroke) {
-    for (const auto& [name, key] : namedKeys())
-        if (key == keystroke) return std::string(name);
+    for (const NamedKey& named : namedKeys())
+        if (named.keystroke == keystroke) return std::string(named.name);
     if (keystroke.size() == 1 && keystroke[0] > 0x20 && keystroke[0] < 0x7F) return keystroke;
     std::string name = "0x";
     for (unsigned char c : keystroke) {
@@ -385,8 +421,8 @@ std::string keystrokeName(const std::string& keystroke) {
 }
 
 std::string keystrokeNamed(std::string_view name) {
-    auto named = namedKeys().find(name);
-    if (named != namedKeys().end()) return named->second;
+    for (const NamedKey& named : namedKeys())
+        if (named.name == name) return named.keystroke;
     if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F) return std::string(name);
     if ((name.size() != 4 && name.size() != 6) || !name.starts_with("0x")) return {};
     std::string keystroke;

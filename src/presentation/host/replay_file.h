@@ -30,7 +30,7 @@
 // pin a record: the clock can stand still across calls, and the count
 // alone would not show a game that has gone another way.
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,20 +68,28 @@ struct Replay {
     std::vector<ReplayRecord> records;  // the last is an end or a stop
 };
 
-// A replay that cannot be read: `line` is the line of the file it stops at
+// Why a replay cannot be read: `line` is the line of the file it stops at
 // (0: the file as a whole).
-struct ReplayError : std::runtime_error {
-    ReplayError(int line, const std::string& message) : std::runtime_error(message), line(line) {}
-    int line;
+struct ReplayError {
+    int line = 0;
+    std::string message;
 };
 
 // The one form of a replay's error: "FILE:LINE: MESSAGE" (or "FILE: MESSAGE").
 std::string replayErrorReport(const std::string& file, const ReplayError& error);
 
-// Reads and checks a whole replay, from a file or from its text; throws
-// ReplayError, also as soon as one of the limits above is passed.
-Replay readReplayFile(const std::string& path);
-Replay readReplayText(std::string_view text);
+// A replay read whole, or the first reason it cannot be: a result the
+// caller looks at rather than an exception, so that every host (the
+// browser's has none) reads a replay the same way.
+struct ReplayRead {
+    Replay replay;  // read, when there is no error
+    std::optional<ReplayError> error;
+};
+
+// Reads and checks a whole replay, from a file or from its text; refused
+// also as soon as one of the limits above is passed.
+ReplayRead readReplayFile(const std::string& path);
+ReplayRead readReplayText(std::string_view text);
 
 // The text of one record's line, with its newline, and of the first line.
 std::string replayLine(const ReplayRecord& record);

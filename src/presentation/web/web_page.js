@@ -198,7 +198,9 @@ mergeInto(LibraryManager.library, {
     audio.context.close();
   },
 
-  shootz_page_wait__deps: ['$Asyncify'],
+  // The game goes on as a callback of the page's: where it then stops for
+  // good (the host leaves it, keeping the program alive) that is no error.
+  shootz_page_wait__deps: ['$Asyncify', '$callUserCallback'],
   shootz_page_wait: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
       var timer;
@@ -206,7 +208,7 @@ mergeInto(LibraryManager.library, {
         if (Module.shootzWake !== end) return;
         Module.shootzWake = null;
         clearTimeout(timer);
-        wakeUp();
+        callUserCallback(wakeUp);
       };
       Module.shootzWake = end;
       timer = setTimeout(end, ms);

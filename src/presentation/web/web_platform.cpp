@@ -123,9 +123,17 @@ public:
         shootz_page_game_ended();
     }
 
-    // The game's flow stays where it stopped, asleep for good; the page
-    // goes on answering (web_main.cpp).
-    [[noreturn]] void stopProgram(int) override { holdForGood(); }
+    // The game's flow stays where it stopped, for good; the page goes on
+    // answering (web_main.cpp).
+    [[noreturn]] void stopProgram(int status) override {
+        if (onProgramStop) onProgramStop(status);
+        holdForGood();
+    }
+
+    [[noreturn]] void stopReplay(const ReplayStop& stop) override {
+        if (onReplayStop) onReplayStop(stop);
+        holdForGood();
+    }
 
     [[noreturn]] void stopOnError(const char* message) override {
         std::fprintf(stderr, "%s\n", message);
@@ -161,9 +169,11 @@ public:
     bool soundRuns() const override { return audio_.isRunning(); }
 
 private:
-    [[noreturn]] static void holdForGood() {
-        for (;;) emscripten_sleep(1u << 30);
-    }
+    // Back to the browser for good, the game's steps left where they are
+    // and the program alive. No sleep of Asyncify's: so the calls that
+    // may stop on an error (every drawing with its checks) need none of
+    // its instrumenting (asyncify_remove.json).
+    [[noreturn]] static void holdForGood() { emscripten_exit_with_live_runtime(); }
 
     static EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void* self) {
         return static_cast<PageHost*>(self)->keyDown(*event) ? EM_TRUE : EM_FALSE;

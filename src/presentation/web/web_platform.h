@@ -21,6 +21,11 @@ public:
     // Called at the program's checkpoints (a screen entered, a main-loop
     // pass about to begin); may sleep (waitFor) to hold the game there.
     std::function<void()> onCheckpoint;
+    // Called where the game stops for good, before the host holds it there
+    // (the page goes on answering): the program's end with its status, and
+    // a replay's stop.
+    std::function<void(int)> onProgramStop;
+    std::function<void(const ReplayStop&)> onReplayStop;
 
     // Lets the browser run until `done` holds, keeping the page alive.
     virtual void waitFor(const std::function<bool()>& done) = 0;

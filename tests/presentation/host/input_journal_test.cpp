@@ -121,8 +121,14 @@ protected:
 
     // The game played from `replay` on `host`.
     Played play(Platform& host, const std::string& replay) {
-        InputReplay player(host, replayChecks(), readReplayText(replay), "test.replay");
+        InputReplay player(host, replayChecks(), readOrFail(replay), "test.replay");
         return run(player, [] { return std::string(); }, [&] { player.start(); });
+    }
+
+    static Replay readOrFail(const std::string& text) {
+        ReplayRead read = readReplayText(text);
+        EXPECT_FALSE(read.error) << read.error->message;
+        return std::move(read.replay);
     }
 
     template <class Text, class Start = void (*)()>
@@ -193,7 +199,7 @@ TEST_F(InputJournalTest, AReplayWrittenWhileTheGameGoesOnStopsWhereItWasWritten)
     HeadlessPlatform headless;
     play(headless, midway);
     EXPECT_FALSE(headless.shutDown());
-    EXPECT_EQ(replayChecks().stateDigest(), readReplayText(midway).records.back().digest);
+    EXPECT_EQ(replayChecks().stateDigest(), readOrFail(midway).records.back().digest);
 }
 
 }  // namespace

@@ -57,7 +57,9 @@ TEST(ReplayFile, EveryRecordReadsBackAsItWasWritten) {
 
     std::string text = replayHeader("1.0.0", "window");
     for (const ReplayRecord& r : records) text += replayLine(r);
-    Replay read = readReplayText(text);
+    ReplayRead reading = readReplayText(text);
+    ASSERT_FALSE(reading.error) << reading.error->message;
+    const Replay& read = reading.replay;
     EXPECT_EQ(read.gameVersion, "1.0.0");
     EXPECT_EQ(read.host, "window");
     ASSERT_EQ(read.records.size(), records.size()) << text;
@@ -126,38 +128,34 @@ TEST(ReplayFile, ABadFileIsRefusedAtItsLine) {
         {"a record after the end", Header + end + key, 3, "after the replay's end"},
     };
     for (const Bad& bad : cases) {
-        try {
-            readReplayText(bad.text);
+        const ReplayRead read = readReplayText(bad.text);
+        if (!read.error) {
             ADD_FAILURE() << bad.what << ": read";
-        } catch (const ReplayError& error) {
-            EXPECT_EQ(error.line, bad.line) << bad.what << ": " << error.what();
-            EXPECT_NE(std::string(error.what()).find(bad.message), std::string::npos) << bad.what << ": " << error.what();
-            const std::string report = replayErrorReport("r.replay", error);
-            EXPECT_EQ(report.find('\n'), std::string::npos) << bad.what;
-            EXPECT_EQ(report.rfind(bad.line > 0 ? "r.replay:" + std::to_string(bad.line) + ": " : "r.replay: ", 0), 0u)
-                << report;
+            continue;
         }
+        const ReplayError& error = *read.error;
+        EXPECT_EQ(error.line, bad.line) << bad.what << ": " << error.message;
+        EXPECT_NE(error.message.find(bad.message), std::string::npos) << bad.what << ": " << error.message;
+        EXPECT_TRUE(read.replay.records.empty()) << bad.what << ": a refused replay has no records";
+        const std::string report = replayErrorReport("r.replay", error);
+        EXPECT_EQ(report.find('\n'), std::string::npos) << bad.what;
+        EXPECT_EQ(report.rfind(bad.line > 0 ? "r.replay:" + std::to_string(bad.line) + ": " : "r.replay: ", 0), 0u)
+            << report;
     }
 }
 
 TEST(ReplayFile, AReplayPastItsLimitsIsRefusedAtTheLineThatPassesThem) {
     std::string many = Header;
     for (std::size_t i = 1; i < LongestReplayLines; ++i) many += "#\n";
-    try {
-        readReplayText(many + "#\n" + "end 1 1 0123456789abcdef\n");
-        ADD_FAILURE() << "read";
-    } catch (const ReplayError& error) {
-        EXPECT_EQ(error.line, static_cast<int>(LongestReplayLines) + 1) << error.what();
-    }
+    const ReplayRead longest = readReplayText(many + "#\n" + "end 1 1 0123456789abcdef\n");
+    ASSERT_TRUE(longest.error) << "read";
+    EXPECT_EQ(longest.error->line, static_cast<int>(LongestReplayLines) + 1) << longest.error->message;
     std::string large = Header;
     const std::string comment = "# " + std::string(LongestReplayLine - 2, 'x') + "\n";
     while (large.size() <= LargestReplayBytes) large += comment;
-    try {
-        readReplayText(large);
-        ADD_FAILURE() << "read";
-    } catch (const ReplayError& error) {
-        EXPECT_NE(std::string(error.what()).find("past 32 MiB"), std::string::npos) << error.what();
-    }
+    const ReplayRead largest = readReplayText(large);
+    ASSERT_TRUE(largest.error) << "read";
+    EXPECT_NE(largest.error->message.find("past 32 MiB"), std::string::npos) << largest.error->message;
 }
 
 }  // namespace
