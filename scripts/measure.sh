@@ -134,8 +134,8 @@ site_kb() {
 # The median of the numbers given (the mean of the middle two for an even
 # count).
 median() {
+    (($#)) || { echo "-"; return; }
     printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END {
-        if (NR == 0) { print "-"; exit }
         m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
         printf "%g\n", m }'
 }
@@ -151,9 +151,15 @@ else
     printf "$format" figure unit median load runs
 fi
 # NAME UNIT COMMAND...: runs COMMAND RUNS times on each side and prints the row.
+# A row whose name is indented belongs to the one above; MEASURE_ROWS (an
+# extended regular expression) keeps only the rows it matches, with theirs.
+rows=${MEASURE_ROWS:-}
+heading=""
 row() {
     local name=$1 unit=$2 value load s
     shift 2
+    [[ $name == " "* ]] || heading=$name
+    [[ -z $rows || $heading =~ $rows ]] || return 0
     declare -A failed
     declare -a values_old=() values_new=() shown=()
     read -r load _ </proc/loadavg
@@ -184,10 +190,14 @@ row() {
 row "window, a two-player round: CPU of one core" % window_figure roundCpu
 row "  of it the game's own thread" % window_figure roundMainCpu
 row "  the game's thread: wakeups" "/s" window_figure roundWakeups
-row "window, the title: CPU of one core" % window_figure titleCpu
-row "  of it the game's own thread" % window_figure titleMainCpu
-row "  the game's thread: wakeups" "/s" window_figure titleWakeups
+for screen in title menu credits; do
+    row "window, the $screen: CPU of one core" % window_figure "${screen}Cpu"
+    row "  of it the game's own thread" % window_figure "${screen}MainCpu"
+    row "  the game's thread: wakeups" "/s" window_figure "${screen}Wakeups"
+done
 row "key press to the tone's first sample (window)" ms window_figure toneMs
+row "  sound buffers late in the round (underruns)" "" window_figure roundUnderruns
+row "  the sound buffers" samp window_figure roundBufferSamples
 row "first picture of the window (from its start)" ms window_figure firstPictureMs
 row "browser, a round: page + GPU process" % page_sum roundPage roundGpu
 row "  the page process" % page_figure roundPage

@@ -197,8 +197,18 @@ void drawCharacterCell(int row, int column, std::uint8_t code, int colour) {
     const std::uint8_t* rows = glyphRows(code);
     int x0 = 8 * (column - 1);
     int y0 = g.cellHeight * (row - 1);
-    for (int y = 0; y < g.cellHeight; ++y)
-        for (int x = 0; x < 8; ++x) writePixel(x0 + x, y0 + y, (rows[y] & (0x80 >> x)) ? colour : 0);
+    if (x0 >= 0 && y0 >= 0 && x0 + 8 <= g.width && y0 + g.cellHeight <= g.height && !screenPixels().empty()) {
+        // Wholly on the screen (a menu prints its rows every pass): a row of
+        // the cell at a time, the same pixels and the same work as one by one.
+        std::uint8_t* cell = mutableScreenPixels().data() + static_cast<std::size_t>(y0) * g.width + x0;
+        const auto ink = static_cast<std::uint8_t>(colour);
+        for (int y = 0; y < g.cellHeight; ++y, cell += g.width)
+            for (int x = 0; x < 8; ++x) cell[x] = (rows[y] & (0x80 >> x)) ? ink : 0;
+        pendingWork().pixels += 8 * g.cellHeight;
+    } else {
+        for (int y = 0; y < g.cellHeight; ++y)
+            for (int x = 0; x < 8; ++x) writePixel(x0 + x, y0 + y, (rows[y] & (0x80 >> x)) ? colour : 0);
+    }
     ++pendingWork().glyphs;
 }
 

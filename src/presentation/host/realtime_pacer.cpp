@@ -30,8 +30,8 @@ MonotonicClock& steadyClock() {
     return clock;
 }
 
-RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs)
-    : clock_(clock), host_(host), slackNs_(slackNs) {
+RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs, std::int64_t leadNs)
+    : clock_(clock), host_(host), slackNs_(slackNs), leadNs_(host ? std::max(leadNs, slackNs) : slackNs) {
     restart();
 }
 
@@ -61,10 +61,28 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     if (looked_ && modelNs >= lookedAtModelNs_ && modelNs - lookedAtModelNs_ < LookEveryNs) return;
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
-    if (host_) host_->service(real);
-    if (modelNs - real > slackNs_) sleepUntil(modelNs, false);
+    const bool typed = host_ && host_->service(real);
     looked_ = true;
     lookedAtModelNs_ = modelNs;
+    // An online game keeps to the slack: its work ahead would only wait for
+    // the other computer's word.
+    const bool leads = leadNs_ > slackNs_ && !holdReal_;
+    // A key come while work leads runs the work on until the game has read
+    // it: it reads its keys every pass, and a pass takes less than the slack.
+    if (leads && typed) keyRunToNs_ = modelNs + slackNs_;
+    if (leads && modelNs < keyRunToNs_) return;
+    const std::int64_t ahead = modelNs - real;
+    if (ahead <= slackNs_) return;
+    if (!leads) {
+        sleepUntil(modelNs, false);
+        return;
+    }
+    const std::int64_t next = host_->nextServiceNs(real);
+    if (ahead <= leadNs_ && modelNs < next) return;
+    // Work has just passed the host's time (the picture's): the sleep ends
+    // there, and the picture shows the game as it stands at its time.
+    const std::int64_t until = next <= modelNs && next >= modelNs - slackNs_ ? next : modelNs;
+    if (sleepUntil(until, true) >= 0) keyRunToNs_ = modelNs + slackNs_;
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {

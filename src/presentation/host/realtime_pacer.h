@@ -70,8 +70,14 @@ public:
     static constexpr std::int64_t LongestLineWaitNs = 250'000'000;
 
     // Model time 0 is now. `host` may be null (no window). `slackNs`: how
-    // far work may run ahead before it sleeps.
-    explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs);
+    // far work may run ahead before it sleeps. `leadNs` (when longer): how
+    // far it may run on ahead to the host's next service time, so that the
+    // program sleeps once a picture, and a picture shows the game as it
+    // stands at its time; a key then ends the sleep at once, and the work
+    // runs on without sleeping until the game has read it. Not while the
+    // real clock is held (an online game).
+    explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs,
+                           std::int64_t leadNs = 0);
 
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
@@ -97,7 +103,8 @@ public:
     std::int64_t realNs();
 
     // Work has moved the model clock to `modelNs`: sleeps while the model is
-    // ahead by more than the slack, or moves it forward to the real clock
+    // ahead by more than the slack (and past the host's next service time or
+    // ahead by more than the lead), or moves it forward to the real clock
     // when that is ahead by more than the catch-up lag; the host is serviced
     // first. Within LookEveryNs of the last look, nothing.
     void afterWork(std::int64_t& modelNs);
@@ -133,6 +140,8 @@ private:
     MonotonicClock& clock_;
     PacedHost* host_;
     std::int64_t slackNs_;
+    std::int64_t leadNs_;
+    std::int64_t keyRunToNs_ = 0;  // the model time up to which work runs on for a key
     std::int64_t startNs_ = 0;
     bool looked_ = false;
     std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look

@@ -20,6 +20,10 @@ public:
     // take of the run, give or take a buffer: it ran dry, and a new run starts.
     void take(std::int64_t nowNs, int count);
 
+    // The output stopped taking on purpose: its next take starts a new run,
+    // with no gap counted.
+    void restart() { started_ = false; }
+
     // Enough gaps close together.
     bool wantsLargerBuffers() const { return gapsInWindow_ >= GapsForLargerBuffers; }
 

@@ -1,5 +1,6 @@
 #include "presentation/sdl/sdl_audio.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "presentation/sdl/quiet_stderr.h"
@@ -58,8 +59,47 @@ bool SdlAudio::start(int samples, std::int64_t fromTick) {
 }
 
 void SdlAudio::close() {
+    wake();
     if (device_ != 0) SDL_CloseAudioDevice(device_);  // the output's thread has ended then
     device_ = 0;
+}
+
+namespace {
+// How long the sound stays quiet before the output rests: the fade of the
+// last sound is long over by then, and a tone every so often in a round
+// lets it rest between them.
+constexpr std::int64_t QuietTicksBeforeRest = 150;  // about a quarter of a second
+}  // namespace
+
+void SdlAudio::restWhileQuiet() {
+    if (device_ == 0) return;
+    std::uint64_t changes = 0;
+    std::int64_t tick = 0;
+    {
+        auto lock = lockSoundQueue();
+        changes = soundQueueChanges();
+        if (changes != seenChanges_) {
+            for (const QueuedSound& sound : queuedSounds())
+                lastSoundEndTick_ = std::max(lastSoundEndTick_, sound.startTick + sound.entry.ticks);
+        }
+        tick = clock_.tickNow();
+    }
+    const bool changed = changes != seenChanges_;
+    seenChanges_ = changes;
+    if (resting_) {
+        if (changed || clock_.held()) wake();
+    } else if (!changed && !clock_.held() && tick >= lastSoundEndTick_ + QuietTicksBeforeRest) {
+        SDL_LockAudioDevice(device_);  // the output's thread waits for it before its next take
+        resting_ = true;
+    }
+}
+
+// The output's thread waits for the lock: nothing of the watch is in use.
+void SdlAudio::wake() {
+    if (!resting_) return;
+    resting_ = false;
+    watch_->restart();  // the time rested was no gap
+    SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudio::hold(bool held) {

@@ -45,11 +45,21 @@ public:
     // The samples the output takes at a time.
     int bufferSamples() const { return bufferSamples_; }
 
+    // On the program's thread, now and then, while its queue keeps the
+    // output's time (no replay or online game to follow): once the sound
+    // has been quiet a while, the output's thread is held before its next
+    // take, instead of waking hundreds of times a second to play silence;
+    // the next sound queued lets it go on, and it takes that sound at once.
+    // Its clock stands meanwhile, a buffer ahead of what it took, where that
+    // sound then starts.
+    void restWhileQuiet();
+
 private:
     SdlAudio() = default;
     // Opens the device with buffers of `samples` or larger; false if none opens.
     bool start(int samples, std::int64_t fromTick);
     void close();
+    void wake();
     static void SDLCALL fill(void* self, Uint8* stream, int bytes);
 
     bool initialised_ = false;
@@ -59,6 +69,9 @@ private:
     OutputClock clock_{steadyClock()};
     std::unique_ptr<UnderrunWatch> watch_;  // the output thread's, while it runs
     std::atomic<bool> runningDry_{false};
+    bool resting_ = false;               // the program's thread holds the device's lock
+    std::uint64_t seenChanges_ = 0;      // of the sound queue, when last looked at
+    std::int64_t lastSoundEndTick_ = 0;  // of the sounds queued
 };
 
 // SdlAudio::open() as the program's SoundDevice.

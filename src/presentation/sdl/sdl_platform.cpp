@@ -46,6 +46,9 @@ constexpr std::int64_t EventIntervalNs = 4'000'000;
 // Work runs this far ahead of the real clock before it sleeps: each sleep
 // is a wake-up, and a key pressed meanwhile waits at most this long.
 constexpr std::int64_t SleepSlackNs = 2'000'000;
+// Work runs on ahead up to the next picture, but no further than this: the
+// program then sleeps once a picture.
+constexpr std::int64_t LeadNs = 20'000'000;
 // How often the audio output is asked whether it keeps up.
 constexpr std::int64_t AudioCheckNs = 250'000'000;
 
@@ -75,7 +78,7 @@ public:
           soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           played_(steadyClock()),
-          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this, SleepSlackNs),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this, SleepSlackNs, LeadNs),
           shown_(GameWindow::FirstPicture),
           roundInFront_(std::move(options.roundInFront)),
           roundKeys_(std::move(keys)),
@@ -178,6 +181,7 @@ private:
             nextAudioCheckNs_ = realNs + AudioCheckNs;
         }
         if (audio_ && soundTime_) audio_->follow(soundTime_(), replaying_ && played_.speed() != 1);
+        if (audio_ && !soundTime_) audio_->restWhileQuiet();
         // What pads type while a replay plays is taken back out by its player.
         return typed && !replaying_;
     }

@@ -290,6 +290,65 @@ TEST_F(LineWaitTest, WorkAheadSleepsOnceToTheModelTimeWithoutWakingForKeys) {
     EXPECT_EQ(model, 9 * Ms);
 }
 
+// A window's pacer that lets work run on ahead to the next picture.
+struct LeadTest : ::testing::Test {
+    FakeClock clock;
+    WakingHost host;
+    RealtimePacer pacer{clock, &host, RealtimePacer::SleepSlackNs, 20 * Ms};
+    void SetUp() override { host.startNs = clock.now; }
+};
+
+TEST_F(LeadTest, WorkRunsOnToTheNextPictureOrItsLeadThenSleepsToThePicture) {
+    struct Case {
+        std::int64_t pictureAtNs, runsOnTo, sleepsAt, wakesAt;
+    };
+    for (Case c : {Case{16 * Ms, 15 * Ms, 17 * Ms, 16 * Ms},  // the picture shows the game at its time
+                   Case{PacedHost::NoDeadline, 20 * Ms, 21 * Ms, 21 * Ms},
+                   Case{0, 1 * Ms, 3 * Ms, 3 * Ms}}) {  // a picture due now: the slack as ever
+        pacer.restart();
+        host.pictureAtNs = c.pictureAtNs;
+        std::int64_t model = c.runsOnTo;
+        pacer.afterWork(model);
+        EXPECT_EQ(pacer.realNs(), 0) << c.pictureAtNs;
+        model = c.sleepsAt;
+        pacer.afterWork(model);
+        EXPECT_EQ(model, c.sleepsAt) << c.pictureAtNs;
+        EXPECT_EQ(pacer.realNs(), c.wakesAt) << c.pictureAtNs;
+    }
+}
+
+TEST_F(LeadTest, AKeyEndsTheSleepAtOnceAndTheWorkRunsOnUntilTheGameHasReadIt) {
+    host.pictureAtNs = 16 * Ms;
+    host.keyAtNs = 5 * Ms;
+    std::int64_t model = 17 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+    EXPECT_EQ(model, 17 * Ms);
+    model = 18 * Ms;  // a pass or two, within the slack: the game reads its keys
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+    model = 17 * Ms + RealtimePacer::SleepSlackNs;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), model);  // the picture is 3 ms behind: to the model's time
+}
+
+TEST_F(LeadTest, AnOnlineGameKeepsToTheSlack) {
+    pacer.holdRealClock(true);
+    host.pictureAtNs = 16 * Ms;
+    std::int64_t model = 5 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 5 * Ms);
+}
+
+TEST_F(LeadTest, AKeyComeDuringTheWorkKeepsItFromSleeping) {
+    host.pictureAtNs = 16 * Ms;
+    host.keyAtNs = 0;
+    std::int64_t model = 17 * Ms;
+    pacer.afterWork(model);
+    EXPECT_EQ(pacer.realNs(), 0);
+    EXPECT_TRUE(host.waits.empty());
+}
+
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
     FakeClock clock;
     RealtimePacer pacer(clock);

@@ -58,5 +58,16 @@ TEST(UnderrunWatch, ThreeGapsWithinTheWindowAskForLargerBuffers) {
     EXPECT_FALSE(wantsLarger(withGaps(6, 6'000 * Ms)));  // now and then: the buffers are large enough
 }
 
+TEST(UnderrunWatch, ARestOfTheOutputIsNoGap) {
+    UnderrunWatch watch(Rate, Buffer);
+    std::int64_t t = 0;
+    for (int rest = 0; rest < 5; ++rest) {
+        for (std::int64_t at : steady(t, 100, BufferNs)) watch.take(at, Buffer);
+        watch.restart();  // the output held on purpose, a second each time
+        t += 100 * BufferNs + 1'000 * Ms;
+    }
+    EXPECT_FALSE(watch.wantsLargerBuffers());
+}
+
 }  // namespace
 }  // namespace shootz::testing
