@@ -97,7 +97,8 @@ TEST_F(ScreenTest, SetColourChangesTheTextColourButNotThePen) {
 
 TEST(RoundArgument, HalvesGoToTheEvenNeighbour) {
     const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},
-                                            {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {32767.4, 32767}};
+                                            {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {32767.4, 32767},
+                                            {-32768.5, -32768}, {32766.5, 32766}, {0.49999999999999994, 0}};
     for (auto [value, rounded] : cases) EXPECT_EQ(roundArgument(value), rounded) << value;
 }
 
