@@ -27,7 +27,7 @@ std::int64_t expectedWait(std::int64_t tick, std::int64_t offset) {
 }  // namespace
 
 InputJournal::InputJournal(Platform& inner, GameChecks checks, const std::string& host)
-    : inner_(inner), checks_(std::move(checks)), text_(replayHeader(gameVersion(), host)) {}
+    : ForwardingPlatform(inner), checks_(std::move(checks)), text_(replayHeader(gameVersion(), host)) {}
 
 ReplayRecord InputJournal::record(Kind kind, std::int64_t call) const {
     ReplayRecord r;

@@ -16,13 +16,13 @@
 #include <string>
 
 #include "presentation/host/game_checks.h"
-#include "presentation/host/platform.h"
+#include "presentation/host/forwarding_platform.h"
 #include "presentation/host/replay_file.h"
 #include "presentation/host/sound_device.h"
 
 namespace shootz {
 
-class InputJournal : public Platform {
+class InputJournal : public ForwardingPlatform {
 public:
     // `host`: window, headless or browser.
     InputJournal(Platform& inner, GameChecks checks, const std::string& host);
@@ -30,16 +30,9 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     double secondsSinceMidnight(std::int64_t modelNs) override;
-    // The host's pacer's business alone: no input of the game's.
-    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
-    void waitingForLine(bool waiting) override { inner_.waitingForLine(waiting); }
     void checkpoint() override;
     void shutdown() override;
     SoundDevice* soundDevice() override;
-    // The stops are the host's (and as its, do not return).
-    void stopProgram(int status) override { inner_.stopProgram(status); }
-    void stopOnError(const char* message) override { inner_.stopOnError(message); }
-    void stopReplay(const ReplayStop& stop) override { inner_.stopReplay(stop); }
 
     // The replay as its file holds it: while the game goes on (or once the
     // replay is full), a stop record at the latest call ends it, with the
@@ -84,7 +77,6 @@ private:
     void checkFull();
     ReplayRecord record(ReplayRecord::Kind kind, std::int64_t call) const;
 
-    Platform& inner_;
     GameChecks checks_;
     Output output_{*this};
     std::string text_;        // the header and every record so far

@@ -39,7 +39,7 @@ std::int64_t expectedWait(std::int64_t tick, std::int64_t offset) {
 }  // namespace
 
 InputReplay::InputReplay(Platform& inner, GameChecks checks, Replay replay, std::string file)
-    : inner_(inner), checks_(std::move(checks)), file_(std::move(file)) {
+    : ForwardingPlatform(inner), checks_(std::move(checks)), file_(std::move(file)) {
     // The rounds are met in their order: a game that went another way is
     // told at the next round's start, by its digest.
     for (ReplayRecord& r : replay.records) (r.kind == Kind::Round ? rounds_ : records_).push_back(std::move(r));

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "presentation/host/game_checks.h"
-#include "presentation/host/platform.h"
+#include "presentation/host/forwarding_platform.h"
 #include "presentation/host/replay_file.h"
 #include "presentation/host/sound_device.h"
 
@@ -31,7 +31,7 @@ struct ReplayOutOfStep : std::runtime_error {
 // recorded, the replay does not.
 struct ReplayOver {};
 
-class InputReplay : public Platform {
+class InputReplay : public ForwardingPlatform {
 public:
     // `file`: the replay's name for messages.
     InputReplay(Platform& inner, GameChecks checks, Replay replay, std::string file);
@@ -42,16 +42,9 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     double secondsSinceMidnight(std::int64_t modelNs) override;
-    // The host's pacer's business alone: no input of the game's.
-    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
-    void waitingForLine(bool waiting) override { inner_.waitingForLine(waiting); }
     void checkpoint() override;
     void shutdown() override;
     SoundDevice* soundDevice() override;
-    // The stops are the host's (and as its, do not return).
-    void stopProgram(int status) override { inner_.stopProgram(status); }
-    void stopOnError(const char* message) override { inner_.stopOnError(message); }
-    void stopReplay(const ReplayStop& stop) override { inner_.stopReplay(stop); }
 
     // The replay has played to its end or stop record.
     bool over() const { return next_ >= records_.size(); }
@@ -113,7 +106,6 @@ private:
         run();
     }
 
-    Platform& inner_;
     GameChecks checks_;
     std::string file_;
     Output output_{*this};

@@ -37,7 +37,7 @@ constexpr std::int64_t SettleNs = MarkIntervalMs * 1'000'000 / 2;
 }  // namespace
 
 OnlinePlatform::OnlinePlatform(Platform& inner, OnlineSession& session, OnlineGameView game, bool realtime)
-    : inner_(inner), session_(session), game_(std::move(game)), realtime_(realtime) {
+    : ForwardingPlatform(inner), session_(session), game_(std::move(game)), realtime_(realtime) {
     sendHostKeysTo(this);
 }
 

@@ -20,7 +20,7 @@
 #include "presentation/host/game_checks.h"
 #include "presentation/host/host_keys.h"
 #include "presentation/host/net/online_session.h"
-#include "presentation/host/platform.h"
+#include "presentation/host/forwarding_platform.h"
 #include "presentation/online_key.h"
 
 namespace shootz::net {
@@ -37,7 +37,7 @@ struct OnlineGameView {
     std::function<bool()> roundInFront;
 };
 
-class OnlinePlatform : public Platform, private KeyDestination {
+class OnlinePlatform : public ForwardingPlatform, private KeyDestination {
 public:
     // A digest this often in a round, on the model clock, besides its start.
     static constexpr std::int64_t DigestIntervalNs = 2'000'000'000;
@@ -50,11 +50,7 @@ public:
     void clockAdvanced(std::int64_t& modelNs) override;
     void idleUntil(std::int64_t& modelNs, std::int64_t untilNs) override;
     double secondsSinceMidnight(std::int64_t modelNs) override;
-    // The pacer under it holds the real clock anyway; passed on all the same.
-    void timedSecondRunning(bool running) override { inner_.timedSecondRunning(running); }
-    void waitingForLine(bool waiting) override { inner_.waitingForLine(waiting); }
     void checkpoint() override;
-    void shutdown() override { inner_.shutdown(); }
     // The game sees no audio output: its queue keeps the model clock. The
     // host's is opened all the same, to follow it.
     SoundDevice* soundDevice() override;
@@ -78,7 +74,6 @@ private:
     void endIfOver();
     void takeDigests();
 
-    Platform& inner_;
     OnlineSession& session_;
     OnlineGameView game_;
     std::int64_t modelNow_ = 0;      // the clock as far as this host has seen it
