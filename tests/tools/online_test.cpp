@@ -31,6 +31,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Looks again, every 10 ms, until `done` holds or `hangBound` has passed: the
+// bound only catches a hang, never how quickly the awaited thing comes.
+template <typename Done>
+bool pollUntil(Done done, std::chrono::seconds hangBound) {
+    const auto giveUpAt = std::chrono::steady_clock::now() + hangBound;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= giveUpAt) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
 std::string slurp(const fs::path& path) {
     std::ifstream in(path);
     std::stringstream text;
@@ -67,21 +79,21 @@ public:
     // the bound, which only catches a hang.
     std::string awaitLine(const std::string& pattern, bool fromStdout = false, std::chrono::seconds bound = 10s) {
         const std::regex wanted(pattern);
-        const auto until = std::chrono::steady_clock::now() + bound;
-        while (std::chrono::steady_clock::now() < until) {
-            std::smatch found;
-            std::string text = slurp(fromStdout ? out_ : err_);
-            if (std::regex_search(text, found, wanted)) return found.size() > 1 ? found[1].str() : found[0].str();
-            if (finished()) return {};
-            std::this_thread::sleep_for(10ms);
-        }
-        return {};
+        std::string line;
+        pollUntil(
+            [&] {
+                std::smatch found;
+                std::string text = slurp(fromStdout ? out_ : err_);
+                if (std::regex_search(text, found, wanted)) line = found.size() > 1 ? found[1].str() : found[0].str();
+                return !line.empty() || finished();
+            },
+            bound);
+        return line;
     }
 
     // The exit status once it has ended; -1 if it still runs after the bound.
     int wait(std::chrono::seconds bound = 120s) {
-        const auto until = std::chrono::steady_clock::now() + bound;
-        while (!finished() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+        pollUntil([&] { return finished(); }, bound);
         return status_ ? *status_ : -1;
     }
 
@@ -274,8 +286,7 @@ TEST_F(OnlineTest, ANetworkThatGoesSilentMidRoundEndsBothGamesWithOneLine) {
     const std::string relayPort = link->awaitLine("listening on ([0-9]+)", true);
     auto guest = runner("guest", {"--join", "127.0.0.1:" + relayPort}, write("guest.txt", "until ended 60000\n"));
     // Mid-round, the network between them stops: nothing more gets through.
-    for (int i = 0; i < 1000 && !fs::exists(dir / "host" / "midround.json"); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(fs::exists(dir / "host" / "midround.json")) << host->err();
+    ASSERT_TRUE(pollUntil([&] { return fs::exists(dir / "host" / "midround.json"); }, 10s)) << host->err();
     link->signal(SIGSTOP);
     for (Background* side : {host.get(), guest.get()}) {
         EXPECT_EQ(side->wait(30s), 0) << side->err();
