@@ -214,7 +214,7 @@ def main():
     game, seconds, tones = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
     work = tempfile.mkdtemp(prefix='shootz-measure-')
     r, w = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(w), '-screen', '0', '1600x1200x24', '-nolisten', 'tcp', '-noreset'],
                             pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(w)
     number = b''

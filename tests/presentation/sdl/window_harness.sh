@@ -69,14 +69,15 @@ clock_us() { local t=${EPOCHREALTIME/[.,]/}; printf -v "$1" '%d' $((10#$t)); }
 now_us() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t)); }
 now_ms() { echo $(($(now_us) / 1000)); }
 
-# Xvfb at 1600x1200 (4:3, so the game's window is all picture). It picks
-# a free display itself and tells its number: the first one whose sockets
-# nobody holds (the abstract one is exclusive), so no other server, ours or
-# another program's, shares it. -noreset: by default the server resets when
-# its last client leaves, and a client connecting meanwhile (the window
-# manager just after a look at the root window) is refused.
+# Xvfb at SIZE (by default 1600x1200: 4:3, so the game's window is all
+# picture). It picks a free display itself and tells its number: the first
+# one whose sockets nobody holds (the abstract one is exclusive), so no other
+# server, ours or another program's, shares it. -noreset: by default the
+# server resets when its last client leaves, and a client connecting
+# meanwhile (the window manager just after a look at the root window) is
+# refused.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$work/display" >"$work/display.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1600x1200}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/display.log" 2>&1 &
     display_pid=$!
     for _ in $(seq 200); do
         [[ -s $work/display ]] && break

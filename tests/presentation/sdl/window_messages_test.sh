@@ -33,20 +33,6 @@ finish() {
 }
 trap finish EXIT
 
-# Xvfb at WIDTHxHEIGHT on a display it finds free itself.
-start_display_of() {
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" >"$work/display.log" 2>&1 &
-    display_pid=$!
-    local deadline=$(($(now_ms) + 10000))
-    until [[ -s $work/display ]]; do
-        kill -0 "$display_pid" 2>/dev/null || fail "Xvfb did not start"
-        (($(now_ms) < deadline)) || fail "Xvfb gave no display number within 10 s"
-        sleep 0.05
-    done
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    unset WAYLAND_DISPLAY
-}
-
 # Runs the game with the environment changes given (NAME=VALUE, or -u NAME)
 # and holds it to status 1 and one line on stderr matching PATTERN.
 says_only() {
@@ -113,7 +99,7 @@ set_panel() {
 
 case $mode in
     no-window)
-        start_display_of 1024x768
+        start_display 1024x768
         says_only '^Spronglehopper Shootz: SDL_VIDEODRIVER=dummy names a video driver that shows no window$' \
             SDL_VIDEODRIVER=dummy
         says_only '^Spronglehopper Shootz: SDL_VIDEODRIVER=offscreen names a video driver that shows no window$' \
@@ -134,7 +120,7 @@ case $mode in
         echo "--help: $(grep Esc "$work/help")"
         ;;
     small-desktop)
-        start_display_of 1024x768
+        start_display 1024x768
         start_window_manager
         # Any small window will do for the panel: its strut is what counts.
         xeyes -geometry 1024x30+0+0 >/dev/null 2>&1 &
