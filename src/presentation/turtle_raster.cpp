@@ -31,20 +31,37 @@ void walk(const std::vector<TurtleStep>& program, int penColour, OnMove onMove) 
     }
 }
 
-// A row's run of a sprite is a few bytes: copied in at most two overlapping
-// words, without a call.
-void copyShort(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-    if (length >= 8 && length <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + length - 8, from + length - 8, 8);
-    } else if (length >= 4 && length < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + length - 4, from + length - 4, 4);
-    } else if (length < 4) {
-        for (std::uint32_t i = 0; i < length; ++i) to[i] = from[i];
-    } else {
-        std::memcpy(to, from, length);
-    }
+// The stores of `Word` that cover `length` bytes of `colours` from `offset`:
+// one every sizeof(Word) bytes, the last one ending where the stretch ends.
+template <class Word>
+void addStores(std::vector<TurtleRaster::Store<Word>>& stores, std::int32_t offset, const std::uint8_t* colours,
+               long length) {
+    constexpr long Size = sizeof(Word);
+    auto add = [&](long at) {
+        TurtleRaster::Store<Word> store{offset + static_cast<std::int32_t>(at), 0};
+        std::memcpy(&store.pixels, colours + at, Size);
+        stores.push_back(store);
+    };
+    long at = 0;
+    for (; at + Size <= length; at += Size) add(at);
+    if (at < length) add(length - Size);
+}
+
+// A stretch of set pixels in a row as the widest stores that fit in it.
+void addStretch(TurtleRaster& r, std::int32_t offset, const std::uint8_t* colours, long length) {
+    if (length >= 8)
+        addStores(r.words, offset, colours, length);
+    else if (length >= 4)
+        addStores(r.halves, offset, colours, length);
+    else if (length >= 2)
+        addStores(r.pairs, offset, colours, length);
+    else
+        addStores(r.singles, offset, colours, length);
+}
+
+template <class Word>
+void putStores(std::uint8_t* start, const std::vector<TurtleRaster::Store<Word>>& stores) {
+    for (const TurtleRaster::Store<Word>& store : stores) std::memcpy(start + store.offset, &store.pixels, sizeof(Word));
 }
 
 }  // namespace
@@ -101,6 +118,7 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
             canvas[static_cast<std::size_t>((line.y(i) - top) * width + (line.x(i) - left))] = c;
         r.strokePixels += line.steps() + 1;
     });
+    std::vector<std::uint8_t> stretch;
     for (long row = 0; row < height; ++row) {
         for (long column = 0; column < width;) {
             const int* at = &canvas[static_cast<std::size_t>(row * width + column)];
@@ -109,15 +127,11 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
                 continue;
             }
             const auto offset = static_cast<std::int32_t>((row + top) * g.width + column + left);
-            long length = 0;
-            while (column + length < width && at[length] != Unset) ++length;
-            if (length == 1) {
-                r.points.push_back({offset, static_cast<std::uint8_t>(*at)});
-            } else {
-                r.runs.push_back({offset, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(r.colours.size())});
-                for (long i = 0; i < length; ++i) r.colours.push_back(static_cast<std::uint8_t>(at[i]));
-            }
-            column += length;
+            stretch.clear();
+            while (column + static_cast<long>(stretch.size()) < width && at[stretch.size()] != Unset)
+                stretch.push_back(static_cast<std::uint8_t>(at[stretch.size()]));
+            addStretch(r, offset, stretch.data(), static_cast<long>(stretch.size()));
+            column += static_cast<long>(stretch.size());
         }
     }
     return r;
@@ -131,9 +145,10 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     std::vector<std::uint8_t>& pixels = mutableScreenPixels();
     if (pixels.empty()) return false;
     std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
-    const std::uint8_t* const colours = raster.colours.data();
-    for (const TurtleRaster::Run& run : raster.runs) copyShort(start + run.offset, colours + run.firstColour, run.length);
-    for (const TurtleRaster::Point& point : raster.points) start[point.offset] = point.colour;
+    putStores(start, raster.words);
+    putStores(start, raster.halves);
+    putStores(start, raster.pairs);
+    putStores(start, raster.singles);
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
     s.penColour = raster.endColour;

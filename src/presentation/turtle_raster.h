@@ -17,20 +17,19 @@ struct TurtleRaster {
     // Places are counted in screen pixels from the start point, in rows of
     // the mode's width. The colour of each is the last one set there.
     //
-    // A row's stretch of two or more set pixels: where it starts, and its colours.
-    struct Run {
+    // The set pixels as stores of 8, 4, 2 and 1 bytes: a row's stretch of
+    // set pixels is covered by the widest stores that fit in it, the last
+    // one overlapping the one before where the length is not a multiple.
+    // A pixel two stores cover gets the same colour from both.
+    template <class Word>
+    struct Store {
         std::int32_t offset;
-        std::uint32_t length;
-        std::uint32_t firstColour;  // index into `colours`
+        Word pixels;  // the colours, in screen order (as copied from bytes)
     };
-    // A set pixel alone in its row's stretch (the diagonals): cheaper stored by itself.
-    struct Point {
-        std::int32_t offset;
-        std::uint8_t colour;
-    };
-    std::vector<Run> runs;
-    std::vector<std::uint8_t> colours;
-    std::vector<Point> points;
+    std::vector<Store<std::uint64_t>> words;
+    std::vector<Store<std::uint32_t>> halves;
+    std::vector<Store<std::uint16_t>> pairs;
+    std::vector<Store<std::uint8_t>> singles;
     // Every position the pen takes, relative to the start: the box that must
     // lie on the screen.
     int left = 0, top = 0, right = 0, bottom = 0;
