@@ -86,17 +86,21 @@ long rasterLine(int x1, int y1, int x2, int y2, int colour) {
             std::uint8_t* row = screen + y1 * width + x1;
             std::fill(row + span.first, row + span.last + 1, c);
         } else {
-            // Four rows a round: the arena's side walls are long columns.
+            // Eight rows a round: the arena's side walls are long columns.
             const long step = s * width;
-            long at = (y1 + s * span.first) * width + x1;
-            long i = span.first;
-            for (; i + 3 <= span.last; i += 4, at += 4 * step) {
-                screen[at] = c;
-                screen[at + step] = c;
-                screen[at + 2 * step] = c;
-                screen[at + 3 * step] = c;
+            std::uint8_t* at = screen + (y1 + s * span.first) * width + x1;
+            long left = span.last - span.first + 1;
+            for (; left >= 8; left -= 8, at += 8 * step) {
+                at[0] = c;
+                at[step] = c;
+                at[2 * step] = c;
+                at[3 * step] = c;
+                at[4 * step] = c;
+                at[5 * step] = c;
+                at[6 * step] = c;
+                at[7 * step] = c;
             }
-            for (; i <= span.last; ++i, at += step) screen[at] = c;
+            for (; left > 0; --left, at += step) *at = c;
         }
         count = span.last - span.first + 1;
     } else if (rule.flat()) {
