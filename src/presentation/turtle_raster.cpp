@@ -59,9 +59,15 @@ void addStretch(TurtleRaster& r, std::int32_t offset, const std::uint8_t* colour
         addStores(r.singles, offset, colours, length);
 }
 
+// Two stores a round: a sprite has a few dozen.
 template <class Word>
 void putStores(std::uint8_t* start, const std::vector<TurtleRaster::Store<Word>>& stores) {
-    for (const TurtleRaster::Store<Word>& store : stores) std::memcpy(start + store.offset, &store.pixels, sizeof(Word));
+    const TurtleRaster::Store<Word>* store = stores.data();
+    for (std::size_t rounds = stores.size() / 2; rounds > 0; --rounds, store += 2) {
+        std::memcpy(start + store[0].offset, &store[0].pixels, sizeof(Word));
+        std::memcpy(start + store[1].offset, &store[1].pixels, sizeof(Word));
+    }
+    if (stores.size() % 2 != 0) std::memcpy(start + store->offset, &store->pixels, sizeof(Word));
 }
 
 }  // namespace
