@@ -31,43 +31,30 @@ void walk(const std::vector<TurtleStep>& program, int penColour, OnMove onMove) 
     }
 }
 
-// The stores of `Word` that cover `length` bytes of `colours` from `offset`:
-// one every sizeof(Word) bytes, the last one ending where the stretch ends.
-template <class Word>
-void addStores(std::vector<TurtleRaster::Store<Word>>& stores, std::int32_t offset, const std::uint8_t* colours,
-               long length) {
-    constexpr long Size = sizeof(Word);
+// The stores of `width` bytes that cover `length` bytes of `colours` from
+// `offset`: one every `width` bytes, the last one ending where the stretch ends.
+void addStores(std::vector<TurtleRaster::Store>& stores, std::int32_t offset, const std::uint8_t* colours, long length,
+               long width) {
     auto add = [&](long at) {
-        TurtleRaster::Store<Word> store{offset + static_cast<std::int32_t>(at), 0};
-        std::memcpy(&store.pixels, colours + at, Size);
+        TurtleRaster::Store store{offset + static_cast<std::int32_t>(at), 0};
+        std::memcpy(&store.pixels, colours + at, static_cast<std::size_t>(width));
         stores.push_back(store);
     };
     long at = 0;
-    for (; at + Size <= length; at += Size) add(at);
-    if (at < length) add(length - Size);
+    for (; at + width <= length; at += width) add(at);
+    if (at < length) add(length - width);
 }
 
-// A stretch of set pixels in a row as the widest stores that fit in it.
-void addStretch(TurtleRaster& r, std::int32_t offset, const std::uint8_t* colours, long length) {
-    if (length >= 8)
-        addStores(r.words, offset, colours, length);
-    else if (length >= 4)
-        addStores(r.halves, offset, colours, length);
-    else if (length >= 2)
-        addStores(r.pairs, offset, colours, length);
-    else
-        addStores(r.singles, offset, colours, length);
-}
-
-// Two stores a round: a sprite has a few dozen.
-template <class Word>
-void putStores(std::uint8_t* start, const std::vector<TurtleRaster::Store<Word>>& stores) {
-    const TurtleRaster::Store<Word>* store = stores.data();
-    for (std::size_t rounds = stores.size() / 2; rounds > 0; --rounds, store += 2) {
-        std::memcpy(start + store[0].offset, &store[0].pixels, sizeof(Word));
-        std::memcpy(start + store[1].offset, &store[1].pixels, sizeof(Word));
+// `count` stores of `Width` bytes from `store` on, two a round (a sprite has
+// a few dozen); returns the store after them.
+template <std::size_t Width>
+const TurtleRaster::Store* putStores(std::uint8_t* start, const TurtleRaster::Store* store, std::uint32_t count) {
+    for (; count >= 2; count -= 2, store += 2) {
+        std::memcpy(start + store[0].offset, &store[0].pixels, Width);
+        std::memcpy(start + store[1].offset, &store[1].pixels, Width);
     }
-    if (stores.size() % 2 != 0) std::memcpy(start + store->offset, &store->pixels, sizeof(Word));
+    if (count != 0) std::memcpy(start + store->offset, &store->pixels, Width);
+    return store + count;
 }
 
 }  // namespace
@@ -124,6 +111,8 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
             canvas[static_cast<std::size_t>((line.y(i) - top) * width + (line.x(i) - left))] = c;
         r.strokePixels += line.steps() + 1;
     });
+    // A stretch of set pixels in a row goes to the widest stores that fit in it.
+    std::vector<TurtleRaster::Store> byWidth[std::size(TurtleRaster::StoreWidths)];
     std::vector<std::uint8_t> stretch;
     for (long row = 0; row < height; ++row) {
         for (long column = 0; column < width;) {
@@ -136,9 +125,16 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
             stretch.clear();
             while (column + static_cast<long>(stretch.size()) < width && at[stretch.size()] != Unset)
                 stretch.push_back(static_cast<std::uint8_t>(at[stretch.size()]));
-            addStretch(r, offset, stretch.data(), static_cast<long>(stretch.size()));
-            column += static_cast<long>(stretch.size());
+            const long length = static_cast<long>(stretch.size());
+            std::size_t kind = 0;
+            while (static_cast<long>(TurtleRaster::StoreWidths[kind]) > length) ++kind;
+            addStores(byWidth[kind], offset, stretch.data(), length, static_cast<long>(TurtleRaster::StoreWidths[kind]));
+            column += length;
         }
+    }
+    for (std::size_t kind = 0; kind < std::size(byWidth); ++kind) {
+        r.stores.insert(r.stores.end(), byWidth[kind].begin(), byWidth[kind].end());
+        r.storesOfWidth[kind] = static_cast<std::uint32_t>(byWidth[kind].size());
     }
     return r;
 }
@@ -151,10 +147,11 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     std::vector<std::uint8_t>& pixels = mutableScreenPixels();
     if (pixels.empty()) return false;
     std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
-    putStores(start, raster.words);
-    putStores(start, raster.halves);
-    putStores(start, raster.pairs);
-    putStores(start, raster.singles);
+    const TurtleRaster::Store* store = raster.stores.data();
+    store = putStores<8>(start, store, raster.storesOfWidth[0]);
+    store = putStores<4>(start, store, raster.storesOfWidth[1]);
+    store = putStores<2>(start, store, raster.storesOfWidth[2]);
+    putStores<1>(start, store, raster.storesOfWidth[3]);
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
     s.penColour = raster.endColour;

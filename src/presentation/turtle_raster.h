@@ -4,6 +4,8 @@
 // by whole pixels, so its pixels, the pen's last position and colour and the
 // work it is charged are the same relative to its start wherever it starts,
 // as long as all of it lies on the screen.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,15 +23,14 @@ struct TurtleRaster {
     // set pixels is covered by the widest stores that fit in it, the last
     // one overlapping the one before where the length is not a multiple.
     // A pixel two stores cover gets the same colour from both.
-    template <class Word>
     struct Store {
         std::int32_t offset;
-        Word pixels;  // the colours, in screen order (as copied from bytes)
+        std::uint64_t pixels;  // the colours in screen order, in its first bytes (as copied from bytes)
     };
-    std::vector<Store<std::uint64_t>> words;
-    std::vector<Store<std::uint32_t>> halves;
-    std::vector<Store<std::uint16_t>> pairs;
-    std::vector<Store<std::uint8_t>> singles;
+    static constexpr std::size_t StoreWidths[] = {8, 4, 2, 1};
+    // In one list, the widest first: `storesOfWidth[i]` of StoreWidths[i] bytes each.
+    std::vector<Store> stores;
+    std::array<std::uint32_t, 4> storesOfWidth{};
     // Every position the pen takes, relative to the start: the box that must
     // lie on the screen.
     int left = 0, top = 0, right = 0, bottom = 0;
