@@ -155,8 +155,9 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
     s.penColour = raster.endColour;
-    pendingWork().turtleCommands += raster.commands;
-    pendingWork().strokePixels += raster.strokePixels;
+    Work& work = pendingWork();
+    work.turtleCommands += raster.commands;
+    work.strokePixels += raster.strokePixels;
     return true;
 }
 
