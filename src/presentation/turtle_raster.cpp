@@ -148,10 +148,11 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     if (pixels.empty()) return false;
     std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
     const TurtleRaster::Store* store = raster.stores.data();
-    store = putStores<8>(start, store, raster.storesOfWidth[0]);
-    store = putStores<4>(start, store, raster.storesOfWidth[1]);
-    store = putStores<2>(start, store, raster.storesOfWidth[2]);
-    putStores<1>(start, store, raster.storesOfWidth[3]);
+    constexpr const std::size_t* Widths = TurtleRaster::StoreWidths;
+    store = putStores<Widths[0]>(start, store, raster.storesOfWidth[0]);
+    store = putStores<Widths[1]>(start, store, raster.storesOfWidth[1]);
+    store = putStores<Widths[2]>(start, store, raster.storesOfWidth[2]);
+    putStores<Widths[3]>(start, store, raster.storesOfWidth[3]);
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
     s.penColour = raster.endColour;

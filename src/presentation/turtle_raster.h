@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,7 @@ struct TurtleRaster {
     static constexpr std::size_t StoreWidths[] = {8, 4, 2, 1};
     // In one list, the widest first: `storesOfWidth[i]` of StoreWidths[i] bytes each.
     std::vector<Store> stores;
-    std::array<std::uint32_t, 4> storesOfWidth{};
+    std::array<std::uint32_t, std::size(StoreWidths)> storesOfWidth{};
     // Every position the pen takes, relative to the start: the box that must
     // lie on the screen.
     int left = 0, top = 0, right = 0, bottom = 0;
