@@ -1,5 +1,6 @@
 #include "play/sprites.h"
 
+#include <span>
 #include <string>
 
 #include "play/records.h"
@@ -64,7 +65,7 @@ namespace {
 // The strings above, read once. A string is found by where it is stored, not
 // by its text, so a look-up costs a few comparisons; a string stored
 // elsewhere, even with the same text, is drawn as any other string.
-TurtleSprite* preparedSprite(std::string_view sprite) {
+std::span<TurtleSprite> preparedSprites() {
     // The main loop's pieces first: they are drawn on every pass.
     static TurtleSprite prepared[] = {
         TurtleSprite(TrampolineSprite),    TurtleSprite(HouseSprite),         TurtleSprite(ShooterSpriteLeft),
@@ -73,7 +74,13 @@ TurtleSprite* preparedSprite(std::string_view sprite) {
         TurtleSprite(OpponentSpriteRank1), TurtleSprite(ShadowSprite),        TurtleSprite(UpFanSprite),
         TurtleSprite(DownFanSprite),
     };
-    for (TurtleSprite& p : prepared)
+    return prepared;
+}
+
+// Apart from the strings' reading, which happens once, so that the look-up
+// is a few instructions where it is made.
+TurtleSprite* preparedSprite(std::string_view sprite) {
+    for (TurtleSprite& p : preparedSprites())
         if (p.commands().data() == sprite.data() && p.commands().size() == sprite.size()) return &p;
     return nullptr;
 }

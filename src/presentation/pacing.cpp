@@ -19,8 +19,10 @@ void finishOperation() {
 }
 
 void chargeTime(std::int64_t nanoseconds) {
-    presentation.clock.nanoseconds += nanoseconds;
-    platform().clockAdvanced(presentation.clock.nanoseconds);
+    std::int64_t& now = presentation.clock.nanoseconds;
+    now += nanoseconds;
+    Platform& host = platform();
+    if (now >= host.clockWatchedFromNs()) host.clockAdvanced(now);
 }
 
 std::int64_t modelNanoseconds() { return presentation.clock.nanoseconds; }

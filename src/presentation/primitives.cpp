@@ -1,7 +1,9 @@
 #include "presentation/primitives.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "presentation/errors.h"
 #include "presentation/line_rule.h"
@@ -51,10 +53,23 @@ Span visibleSteps(long steps, int major0, int majorDir, const ModeGeometry& g, b
     return {lo, hi};
 }
 
-// 1 when a pixel there would be set, as rasterLine counts it.
-int onScreen(int x, int y) {
-    const ModeGeometry& g = currentGeometry();
-    return x >= 0 && y >= 0 && x < g.width && y < g.height && !screenPixels().empty() ? 1 : 0;
+// 1 when a pixel there would be set, as rasterLine counts it (on a screen with pixels).
+int onScreen(int x, int y, const ModeGeometry& g) { return x >= 0 && y >= 0 && x < g.width && y < g.height ? 1 : 0; }
+
+// Sets `length` pixels of a row: the short rows of a box (a shot's wipe) in
+// at most two overlapping words, without a call.
+void fillRow(std::uint8_t* row, long length, std::uint8_t colour) {
+    if (length >= 8 && length <= 16) {
+        const std::uint64_t word = 0x0101010101010101u * colour;
+        std::memcpy(row, &word, 8);
+        std::memcpy(row + length - 8, &word, 8);
+    } else if (length >= 4 && length < 8) {
+        const std::uint32_t word = 0x01010101u * colour;
+        std::memcpy(row, &word, 4);
+        std::memcpy(row + length - 4, &word, 4);
+    } else {
+        std::fill(row, row + length, colour);
+    }
 }
 
 }  // namespace
@@ -86,17 +101,21 @@ long rasterLine(int x1, int y1, int x2, int y2, int colour) {
             std::uint8_t* row = screen + y1 * width + x1;
             std::fill(row + span.first, row + span.last + 1, c);
         } else {
-            // Four rows a round: the arena's side walls are long columns.
+            // Eight rows a round: the arena's side walls are long columns.
             const long step = s * width;
-            long at = (y1 + s * span.first) * width + x1;
-            long i = span.first;
-            for (; i + 3 <= span.last; i += 4, at += 4 * step) {
-                screen[at] = c;
-                screen[at + step] = c;
-                screen[at + 2 * step] = c;
-                screen[at + 3 * step] = c;
+            std::uint8_t* at = screen + (y1 + s * span.first) * width + x1;
+            long left = span.last - span.first + 1;
+            for (; left >= 8; left -= 8, at += 8 * step) {
+                at[0] = c;
+                at[step] = c;
+                at[2 * step] = c;
+                at[3 * step] = c;
+                at[4 * step] = c;
+                at[5 * step] = c;
+                at[6 * step] = c;
+                at[7 * step] = c;
             }
-            for (; i <= span.last; ++i, at += step) screen[at] = c;
+            for (; left > 0; --left, at += step) *at = c;
         }
         count = span.last - span.first + 1;
     } else if (rule.flat()) {
@@ -147,7 +166,10 @@ void drawBox(double x1, double y1, double x2, double y2, double colour) {
         // are one line twice and its two end points, so it is drawn once and
         // charged as the four.
         long line = rasterLine(ax, ay, bx, by, c);
-        pendingWork().pixels += line + onScreen(ax, ay) + onScreen(bx, by);
+        if (!screenPixels().empty()) {
+            const ModeGeometry& g = currentGeometry();
+            pendingWork().pixels += line + onScreen(ax, ay, g) + onScreen(bx, by, g);
+        }
     } else {
         rasterLine(ax, ay, bx, ay, c);
         rasterLine(bx, ay, bx, by, c);
@@ -167,10 +189,8 @@ void fillBox(double x1, double y1, double x2, double y2, double colour) {
     int top = std::max(std::min(ay, by), 0), bottom = std::min(std::max(ay, by), g.height - 1);
     std::vector<std::uint8_t>& pixels = mutableScreenPixels();
     if (left <= right && top <= bottom && !pixels.empty()) {
-        for (int y = top; y <= bottom; ++y) {
-            std::uint8_t* row = pixels.data() + static_cast<std::size_t>(y) * g.width;
-            std::fill(row + left, row + right + 1, static_cast<std::uint8_t>(c));
-        }
+        std::uint8_t* row = pixels.data() + static_cast<std::size_t>(top) * g.width + left;
+        for (int y = top; y <= bottom; ++y, row += g.width) fillRow(row, right - left + 1, static_cast<std::uint8_t>(c));
         pendingWork().pixels += static_cast<std::int64_t>(right - left + 1) * (bottom - top + 1);
     }
     placeCursor(bx, by, c);

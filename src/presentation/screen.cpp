@@ -1,6 +1,6 @@
 #include "presentation/screen.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "presentation/errors.h"
 #include "presentation/pacing.h"
@@ -87,27 +87,6 @@ void writePixel(int x, int y, int colour) {
 
 void requireGraphicsMode() {
     if (!presentation.screen.graphicsActive) illegalFunctionCall();
-}
-
-namespace {
-
-// Halves to even, as std::nearbyint in the default rounding mode, without a
-// call into the maths library on every argument: adding and taking away
-// 1.5 * 2^52 leaves no fraction bits, rounded by the machine's own mode.
-double roundHalvesToEven(double value) {
-    constexpr double Shift = 6755399441055744.0;   // 1.5 * 2^52
-    constexpr double Exact = 2251799813685248.0;   // 2^51: the sum keeps its units below this
-    if (!(std::fabs(value) < Exact)) return std::nearbyint(value);
-    return (value + Shift) - Shift;
-}
-
-}  // namespace
-
-int roundArgument(double value) {
-    if (!std::isfinite(value)) illegalFunctionCall();
-    double r = roundHalvesToEven(value);
-    if (r < -32768.0 || r > 32767.0) illegalFunctionCall();
-    return static_cast<int>(r);
 }
 
 void setScreenMode(ScreenMode mode) {

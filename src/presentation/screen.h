@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "presentation/errors.h"
+
 namespace shootz {
 
 enum class ScreenMode { MODE_640X480_16, MODE_320X200_256 };
@@ -75,8 +77,17 @@ void writePixel(int x, int y, int colour);
 void requireGraphicsMode();
 
 // Rounds a real argument to an integer, halves to even; outside the
-// 16-bit range it is an illegal function call.
-int roundArgument(double value);
+// 16-bit range (and NaN) it is an illegal function call. Inline: every
+// drawing rounds a few of these.
+inline int roundArgument(double value) {
+    // Exactly the values that round into -32768..32767: -32768.5 goes to the
+    // even -32768, 32767.5 to 32768. NaN fails both comparisons.
+    if (!(value >= -32768.5 && value < 32767.5)) illegalFunctionCall();
+    // Adding and taking away 1.5 * 2^52 leaves no fraction bits, rounded by
+    // the machine's own mode (halves to even), as std::nearbyint would.
+    constexpr double Shift = 6755399441055744.0;
+    return static_cast<int>((value + Shift) - Shift);
+}
 
 void setScreenMode(ScreenMode mode);
 void clearScreen();

@@ -137,6 +137,10 @@ TurtleSprite::TurtleSprite(std::string_view commands)
 const TurtleRaster* TurtleSprite::rasterFor(ScreenMode mode, int penColour) {
     for (const Kept& k : kept_)
         if (k.mode == mode && k.penColour == penColour) return k.raster ? &*k.raster : nullptr;
+    return keepRaster(mode, penColour);
+}
+
+const TurtleRaster* TurtleSprite::keepRaster(ScreenMode mode, int penColour) {
     Kept made{mode, penColour, rasterOf(program_, penColour, geometryOf(mode))};
     if (kept_.size() < KeptLimit) {
         kept_.push_back(std::move(made));

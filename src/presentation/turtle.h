@@ -69,6 +69,7 @@ private:
         std::optional<TurtleRaster> raster;  // none: too large to copy
     };
     const TurtleRaster* rasterFor(ScreenMode mode, int penColour);
+    const TurtleRaster* keepRaster(ScreenMode mode, int penColour);  // made the first time
 
     std::string_view commands_;
     std::vector<TurtleStep> program_;

@@ -31,20 +31,30 @@ void walk(const std::vector<TurtleStep>& program, int penColour, OnMove onMove) 
     }
 }
 
-// A row's run of a sprite is a few bytes: copied in at most two overlapping
-// words, without a call.
-void copyShort(std::uint8_t* to, const std::uint8_t* from, std::uint32_t length) {
-    if (length >= 8 && length <= 16) {
-        std::memcpy(to, from, 8);
-        std::memcpy(to + length - 8, from + length - 8, 8);
-    } else if (length >= 4 && length < 8) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + length - 4, from + length - 4, 4);
-    } else if (length < 4) {
-        for (std::uint32_t i = 0; i < length; ++i) to[i] = from[i];
-    } else {
-        std::memcpy(to, from, length);
+// The stores of `width` bytes that cover `length` bytes of `colours` from
+// `offset`: one every `width` bytes, the last one ending where the stretch ends.
+void addStores(std::vector<TurtleRaster::Store>& stores, std::int32_t offset, const std::uint8_t* colours, long length,
+               long width) {
+    auto add = [&](long at) {
+        TurtleRaster::Store store{offset + static_cast<std::int32_t>(at), 0};
+        std::memcpy(&store.pixels, colours + at, static_cast<std::size_t>(width));
+        stores.push_back(store);
+    };
+    long at = 0;
+    for (; at + width <= length; at += width) add(at);
+    if (at < length) add(length - width);
+}
+
+// `count` stores of `Width` bytes from `store` on, two a round (a sprite has
+// a few dozen); returns the store after them.
+template <std::size_t Width>
+const TurtleRaster::Store* putStores(std::uint8_t* start, const TurtleRaster::Store* store, std::uint32_t count) {
+    for (; count >= 2; count -= 2, store += 2) {
+        std::memcpy(start + store[0].offset, &store[0].pixels, Width);
+        std::memcpy(start + store[1].offset, &store[1].pixels, Width);
     }
+    if (count != 0) std::memcpy(start + store->offset, &store->pixels, Width);
+    return store + count;
 }
 
 }  // namespace
@@ -101,6 +111,9 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
             canvas[static_cast<std::size_t>((line.y(i) - top) * width + (line.x(i) - left))] = c;
         r.strokePixels += line.steps() + 1;
     });
+    // A stretch of set pixels in a row goes to the widest stores that fit in it.
+    std::vector<TurtleRaster::Store> byWidth[std::size(TurtleRaster::StoreWidths)];
+    std::vector<std::uint8_t> stretch;
     for (long row = 0; row < height; ++row) {
         for (long column = 0; column < width;) {
             const int* at = &canvas[static_cast<std::size_t>(row * width + column)];
@@ -109,16 +122,19 @@ std::optional<TurtleRaster> rasterOf(const std::vector<TurtleStep>& program, int
                 continue;
             }
             const auto offset = static_cast<std::int32_t>((row + top) * g.width + column + left);
-            long length = 0;
-            while (column + length < width && at[length] != Unset) ++length;
-            if (length == 1) {
-                r.points.push_back({offset, static_cast<std::uint8_t>(*at)});
-            } else {
-                r.runs.push_back({offset, static_cast<std::uint32_t>(length), static_cast<std::uint32_t>(r.colours.size())});
-                for (long i = 0; i < length; ++i) r.colours.push_back(static_cast<std::uint8_t>(at[i]));
-            }
+            stretch.clear();
+            while (column + static_cast<long>(stretch.size()) < width && at[stretch.size()] != Unset)
+                stretch.push_back(static_cast<std::uint8_t>(at[stretch.size()]));
+            const long length = static_cast<long>(stretch.size());
+            std::size_t kind = 0;
+            while (static_cast<long>(TurtleRaster::StoreWidths[kind]) > length) ++kind;
+            addStores(byWidth[kind], offset, stretch.data(), length, static_cast<long>(TurtleRaster::StoreWidths[kind]));
             column += length;
         }
+    }
+    for (std::size_t kind = 0; kind < std::size(byWidth); ++kind) {
+        r.stores.insert(r.stores.end(), byWidth[kind].begin(), byWidth[kind].end());
+        r.storesOfWidth[kind] = static_cast<std::uint32_t>(byWidth[kind].size());
     }
     return r;
 }
@@ -131,14 +147,18 @@ bool copyRaster(const TurtleRaster& raster, ScreenState& s) {
     std::vector<std::uint8_t>& pixels = mutableScreenPixels();
     if (pixels.empty()) return false;
     std::uint8_t* const start = pixels.data() + static_cast<std::ptrdiff_t>(y) * g.width + x;
-    const std::uint8_t* const colours = raster.colours.data();
-    for (const TurtleRaster::Run& run : raster.runs) copyShort(start + run.offset, colours + run.firstColour, run.length);
-    for (const TurtleRaster::Point& point : raster.points) start[point.offset] = point.colour;
+    const TurtleRaster::Store* store = raster.stores.data();
+    constexpr const std::size_t* Widths = TurtleRaster::StoreWidths;
+    store = putStores<Widths[0]>(start, store, raster.storesOfWidth[0]);
+    store = putStores<Widths[1]>(start, store, raster.storesOfWidth[1]);
+    store = putStores<Widths[2]>(start, store, raster.storesOfWidth[2]);
+    putStores<Widths[3]>(start, store, raster.storesOfWidth[3]);
     s.cursorX = static_cast<std::int16_t>(x + raster.endX);
     s.cursorY = static_cast<std::int16_t>(y + raster.endY);
     s.penColour = raster.endColour;
-    pendingWork().turtleCommands += raster.commands;
-    pendingWork().strokePixels += raster.strokePixels;
+    Work& work = pendingWork();
+    work.turtleCommands += raster.commands;
+    work.strokePixels += raster.strokePixels;
     return true;
 }
 

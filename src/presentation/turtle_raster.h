@@ -4,7 +4,10 @@
 // by whole pixels, so its pixels, the pen's last position and colour and the
 // work it is charged are the same relative to its start wherever it starts,
 // as long as all of it lies on the screen.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -17,20 +20,18 @@ struct TurtleRaster {
     // Places are counted in screen pixels from the start point, in rows of
     // the mode's width. The colour of each is the last one set there.
     //
-    // A row's stretch of two or more set pixels: where it starts, and its colours.
-    struct Run {
+    // The set pixels as stores of 8, 4, 2 and 1 bytes: a row's stretch of
+    // set pixels is covered by the widest stores that fit in it, the last
+    // one overlapping the one before where the length is not a multiple.
+    // A pixel two stores cover gets the same colour from both.
+    struct Store {
         std::int32_t offset;
-        std::uint32_t length;
-        std::uint32_t firstColour;  // index into `colours`
+        std::uint64_t pixels;  // the colours in screen order, in its first bytes (as copied from bytes)
     };
-    // A set pixel alone in its row's stretch (the diagonals): cheaper stored by itself.
-    struct Point {
-        std::int32_t offset;
-        std::uint8_t colour;
-    };
-    std::vector<Run> runs;
-    std::vector<std::uint8_t> colours;
-    std::vector<Point> points;
+    static constexpr std::size_t StoreWidths[] = {8, 4, 2, 1};
+    // In one list, the widest first: `storesOfWidth[i]` of StoreWidths[i] bytes each.
+    std::vector<Store> stores;
+    std::array<std::uint32_t, std::size(StoreWidths)> storesOfWidth{};
     // Every position the pen takes, relative to the start: the box that must
     // lie on the screen.
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -202,6 +202,18 @@ TEST_F(PrimitivesTest, BoxesOutlineAndFillInEitherCornerOrder) {
     EXPECT_EQ(screenState().cursorY, 20);
 }
 
+// Rows 1 to 20 wide, filled in pieces of several widths: none may reach past the box.
+TEST_F(PrimitivesTest, FilledBoxesOfEveryWidthSetExactlyTheirPixels) {
+    for (int width = 1; width <= 20; ++width) {
+        clearScreen();
+        fillBox(30 + width - 1, 12, 30, 10, 7);
+        PixelSet expected;
+        for (int y = 10; y <= 12; ++y)
+            for (int x = 30; x < 30 + width; ++x) expected.insert({x, y});
+        EXPECT_EQ(litPixels(), expected) << width;
+    }
+}
+
 // A box outline costs a call and every pixel its four sides set, counted
 // side by side (corners twice); a filled box its pixels on the screen. Boxes
 // without width or height (the arena's side walls) are among them.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "presentation/presentation.h"
 #include "support/headless_fixture.h"
 #include "support/screen_probe.h"
@@ -100,6 +103,19 @@ TEST(RoundArgument, HalvesGoToTheEvenNeighbour) {
                                             {1.5, 2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}, {32767.4, 32767},
                                             {-32768.5, -32768}, {32766.5, 32766}, {0.49999999999999994, 0}};
     for (auto [value, rounded] : cases) EXPECT_EQ(roundArgument(value), rounded) << value;
+}
+
+// The first values past each end of the 16-bit range, and those that are no number.
+TEST(RoundArgument, OutsideTheRangeIsAnIllegalFunctionCall) {
+    const double cases[] = {32767.5,
+                            std::nextafter(-32768.5, -1e9),
+                            -32769.0,
+                            1e300,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN()};
+    for (double value : cases) EXPECT_THROW(roundArgument(value), IllegalFunctionCall) << value;
+    EXPECT_EQ(roundArgument(std::nextafter(32767.5, 0.0)), 32767);
 }
 
 struct PaletteCase {

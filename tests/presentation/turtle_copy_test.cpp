@@ -129,6 +129,23 @@ TEST_F(TurtleCopyTest, LaterStrokesOverwriteEarlierOnesColourZeroToo) {
     EXPECT_EQ(screenState().penColour, 7);
 }
 
+// Rows of set pixels 1 to 40 long, a new colour at every pixel: each row is
+// copied in stores of several widths, the last one overlapping the one
+// before, and none may reach past its row's ends.
+TEST_F(TurtleCopyTest, RowsOfEveryLengthAreCopiedPixelForPixel) {
+    paintBackground();
+    std::string commands;
+    for (int length = 1; length <= 40; ++length) {
+        commands += "C" + std::to_string(length) + "R0";
+        for (int pixel = 1; pixel < length; ++pixel) commands += "C" + std::to_string(length * 3 + pixel) + "R1";
+        commands += "BD2BL" + std::to_string(length - 1);
+    }
+    TurtleSprite sprite(commands);
+    expectSameFrom(sprite, 100, 10);
+    expectSameFrom(sprite, 101, 11);
+    EXPECT_EQ(sprite.timesCopied(), 2);
+}
+
 TEST_F(TurtleCopyTest, TheNextDrawingGoesOnFromWhereTheCopyLeftThePen) {
     paintBackground();
     TurtleSprite sprite(ShotSpriteLeft);

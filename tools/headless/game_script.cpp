@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "common/snapshot.h"
 #include "flow/driver.h"
@@ -152,20 +153,23 @@ void GameScript::report(const ScriptError& error) const {
 }
 
 bool GameScript::conditionHolds(const Until& until) const {
-    const std::string& what = until.what;
-    if (what == "ended") return ended_;
-    if (what == "replayOver") return replayOver_;
-    if (what == "pass" || what == "menuPass") {
-        // N passes begun and the last of them over: ended, cut short by a
-        // hit, or left with a key.
-        const bool mainLoop = what == "pass";
-        const std::int64_t begun = mainLoop ? playCounters.mainLoopPasses : playCounters.menuPasses;
-        const bool running = mainLoop ? mainLoopPassRunning() : menuPassRunning();
-        return begun > until.count || (begun == until.count && !running);
+    using Condition = Until::Condition;
+    switch (until.condition) {
+        case Condition::Ended: return ended_;
+        case Condition::ReplayOver: return replayOver_;
+        case Condition::Pass:
+        case Condition::MenuPass: {
+            // N passes begun and the last of them over: ended, cut short by a
+            // hit, or left with a key.
+            const bool mainLoop = until.condition == Condition::Pass;
+            const std::int64_t begun = mainLoop ? playCounters.mainLoopPasses : playCounters.menuPasses;
+            const bool running = mainLoop ? mainLoopPassRunning() : menuPassRunning();
+            return begun > until.count || (begun == until.count && !running);
+        }
+        case Condition::ReadLine: return !ended_ && waitingInReadLine();
+        case Condition::Screen: return !ended_ && until.what == screenName(currentScreen());
     }
-    if (ended_) return false;
-    if (what == "readLine") return waitingInReadLine();
-    return what == screenName(currentScreen());
+    return false;
 }
 
 void GameScript::measure(const ScriptLine& line) const {
@@ -201,6 +205,14 @@ void GameScript::executeCommand(const ScriptLine& line) {
         until.line = &line;
         until.what = wordArgument(line, 0);
         if (isCountedCondition(until.what)) until.count = static_cast<std::int64_t>(numberArgument(line, 1));
+        using Condition = Until::Condition;
+        const std::pair<const char*, Condition> conditions[] = {{"ended", Condition::Ended},
+                                                                {"replayOver", Condition::ReplayOver},
+                                                                {"pass", Condition::Pass},
+                                                                {"menuPass", Condition::MenuPass},
+                                                                {"readLine", Condition::ReadLine}};
+        for (auto [name, condition] : conditions)
+            if (until.what == name) until.condition = condition;
         until.deadlineNs = modelNanoseconds() + millisecondsToNs(timeArgument(line, line.arguments.size() - 1));
         until_ = until;
     } else if (c == "every") {

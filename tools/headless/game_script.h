@@ -47,8 +47,11 @@ public:
 private:
     // An `until` under way, its arguments read once.
     struct Until {
+        // What it waits for, told apart once: it is looked at on every pass.
+        enum class Condition { Ended, ReplayOver, Pass, MenuPass, ReadLine, Screen };
         const ScriptLine* line = nullptr;
-        std::string what;
+        std::string what;  // the screen's name for Condition::Screen
+        Condition condition = Condition::Screen;
         std::int64_t count = 0;  // for `pass` and `menuPass`
         std::int64_t deadlineNs = 0;
     };

@@ -5,19 +5,14 @@
 
 namespace shootz {
 
-namespace {
-Platform* installed = nullptr;
+Platform* installedPlatform = nullptr;
+
+void noPlatformInstalled() {
+    std::fputs("No platform installed\n", stderr);
+    std::abort();
 }
 
-Platform& platform() {
-    if (!installed) {
-        std::fputs("No platform installed\n", stderr);
-        std::abort();
-    }
-    return *installed;
-}
-
-void installPlatform(Platform* host) { installed = host; }
+void installPlatform(Platform* host) { installedPlatform = host; }
 
 void Platform::stopProgram(int status) { std::exit(status); }
 

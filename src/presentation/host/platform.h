@@ -4,6 +4,7 @@
 // never sees it; the presentation operations call it to let time pass and to
 // show what they drew, and the entry point installs it.
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace shootz {
@@ -26,6 +27,10 @@ public:
     // `modelNs` forward when the real clock ran far ahead); the headless host
     // runs whatever its script has due by then.
     virtual void clockAdvanced(std::int64_t& modelNs) = 0;
+    // clockAdvanced has nothing to do before the model clock reaches this
+    // time: work that leaves the clock below it does not call it. The
+    // lowest time (the default) has it called after every operation.
+    std::int64_t clockWatchedFromNs() const { return clockWatchedFromNs_; }
 
     // The program waits (for a key, for the sound queue) until `untilNs` on
     // the model clock or until something arrives, whichever is first. The host
@@ -65,10 +70,23 @@ public:
     [[noreturn]] virtual void stopProgram(int status);
     [[noreturn]] virtual void stopOnError(const char* message);
     [[noreturn]] virtual void stopReplay(const ReplayStop& stop);
+
+protected:
+    void watchClockFrom(std::int64_t modelNs) { clockWatchedFromNs_ = modelNs; }
+
+private:
+    std::int64_t clockWatchedFromNs_ = std::numeric_limits<std::int64_t>::min();
 };
 
+[[noreturn]] void noPlatformInstalled();
+extern Platform* installedPlatform;
+
 // The host in use. Installed once by the entry point (or a test fixture).
-Platform& platform();
+// Inline: every operation asks for it.
+inline Platform& platform() {
+    if (!installedPlatform) noPlatformInstalled();
+    return *installedPlatform;
+}
 void installPlatform(Platform* host);
 
 }  // namespace shootz
