@@ -32,11 +32,13 @@ namespace shootz {
 namespace {
 
 // Work runs this far ahead of the real clock before it sleeps: each sleep
-// is a timer of the page and a trip out of the game's stack and back.
-constexpr std::int64_t SleepSlackNs = 8'000'000;
+// is a timer of the page and a trip out of the game's stack and back (and
+// the browser compiles the game's outermost function again, for speed, a
+// long pause, once it has been through it often enough).
+constexpr std::int64_t SleepSlackNs = 16'000'000;
 // Work runs on ahead up to the next picture, but no further than this: the
 // game then sleeps once a picture.
-constexpr std::int64_t LeadNs = 20'000'000;
+constexpr std::int64_t LeadNs = 24'000'000;
 // The page's frames come this often: a picture goes out at most once in one.
 constexpr std::int64_t FrameNs = 16'666'667;
 // A held game (waitFor, the pause) looks this often whether it may go on.
