@@ -45,13 +45,14 @@ async function until(page, timeoutMs, what, probe, arg) {
 }
 
 // The canvas as the player sees it, taken back to the screen's own pixels:
-// the picture is drawn at 1280x960, so the centre of each screen pixel lies
-// inside one enlarged pixel, away from the smoothed edges.
-async function shownPixels(page, width, height) {
+// the picture is shown at 1280x960, so the centre of each screen pixel lies
+// inside its enlarged pixel. Beside them, the pixels of the whole box whose
+// colour is none of the screen's (the picture smoothed, not sharp).
+async function shownPixels(page, width, height, colours) {
     const box = await page.evaluate(() => window.shootz.box());
     assert.deepEqual(box && [box.width, box.height], [1280, 960], 'the picture fills a 1280x960 box');
     const png = await page.screenshot({clip: box, encoding: 'base64'});
-    const sampled = await page.evaluate(async (data, w, h) => {
+    const sampled = await page.evaluate(async (data, w, h, screenColours) => {
         const image = new Image();
         image.src = 'data:image/png;base64,' + data;
         await image.decode();
@@ -69,9 +70,13 @@ async function shownPixels(page, width, height) {
                 rgb.push(all[at], all[at + 1], all[at + 2]);
             }
         }
-        return rgb;
-    }, png, width, height);
-    return {png, rgb: sampled};
+        const known = new Set(screenColours);
+        let blended = 0;
+        for (let at = 0; at < all.length; at += 4)
+            if (!known.has((all[at] << 16) | (all[at + 1] << 8) | all[at + 2])) ++blended;
+        return {rgb, blended};
+    }, png, width, height, [...colours]);
+    return {png, rgb: sampled.rgb, blended: sampled.blended};
 }
 
 // A PNG of the runner as RGB, decoded by the browser as well.
@@ -93,11 +98,14 @@ function pngPixels(page, file) {
     }, data);
 }
 
-// The canvas shows the runner's picture `file` pixel for pixel; if not, what
-// it showed goes to `failedPictures` as web_NAME.png.
+// The canvas shows the runner's picture `file` pixel for pixel, sharp; if
+// not, what it showed goes to `failedPictures` as web_NAME.png.
 async function assertShows(page, file, failedPictures) {
     const expected = await pngPixels(page, file);
-    const shown = await shownPixels(page, expected.width, expected.height);
+    const colours = new Set();
+    for (let i = 0; i < expected.rgb.length; i += 3)
+        colours.add((expected.rgb[i] << 16) | (expected.rgb[i + 1] << 8) | expected.rgb[i + 2]);
+    const shown = await shownPixels(page, expected.width, expected.height, colours);
     let differing = 0;
     let first = null;
     for (let i = 0; i < expected.rgb.length; i += 3) {
@@ -107,12 +115,15 @@ async function assertShows(page, file, failedPictures) {
             ++differing;
         }
     }
-    if (differing > 0) {
+    if (differing > 0 || shown.blended > 0) {
         fs.mkdirSync(failedPictures, {recursive: true});
         const shot = path.join(failedPictures, `web_${path.basename(file)}`);
         fs.writeFileSync(shot, Buffer.from(shown.png, 'base64'));
-        assert.fail(`${differing} of ${expected.rgb.length / 3} pixels differ from the runner's ${path.basename(file)}, ` +
-                    `the first at (${first % expected.width}, ${Math.floor(first / expected.width)}); the page showed ${shot}`);
+        if (differing > 0)
+            assert.fail(`${differing} of ${expected.rgb.length / 3} pixels differ from the runner's ${path.basename(file)}, ` +
+                        `the first at (${first % expected.width}, ${Math.floor(first / expected.width)}); the page showed ${shot}`);
+        assert.fail(`${shown.blended} pixels of the box have colours the runner's ${path.basename(file)} has not ` +
+                    `(the picture smoothed); the page showed ${shot}`);
     }
 }
 

@@ -9,12 +9,12 @@ extern "C" {
 void shootz_page_output_size(int* width, int* height);
 
 // Shows `rgba` (width * height pixels, four bytes each, rows top to bottom)
-// enlarged by whole numbers to sharpWidth x sharpHeight with the nearest
-// pixel, then smoothly to the box (in device pixels of the room the canvas
-// has), black around it; a width of 0 shows black alone. Only its rows from
-// firstRow up to endRow need go out: the others are as shown last.
-void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, int sharpWidth, int sharpHeight,
-                              int boxX, int boxY, int boxWidth, int boxHeight, int firstRow, int endRow);
+// enlarged to the box (in device pixels of the room the canvas has) with
+// the nearest pixel, black around it; a width of 0 shows black alone. Only
+// its rows from firstRow up to endRow need go out: the others are as shown
+// last.
+void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, int boxX, int boxY, int boxWidth,
+                              int boxHeight, int firstRow, int endRow);
 
 void shootz_page_toggle_fullscreen();
 
@@ -43,11 +43,6 @@ void shootz_page_stop_audio();
 // shootz_page_wake() (a key press) ends the wait sooner. Asyncify sleeps here.
 void shootz_page_wait(int ms);
 void shootz_page_wake();
-
-// The page shows the picture at its next frame: it calls shootz_show_frame
-// then (once, however often it was asked meanwhile), and also when its room
-// changes size.
-void shootz_page_request_frame();
 
 // The page's title (as the window's: the game's name, and a short message).
 void shootz_page_show_title(const char* title);

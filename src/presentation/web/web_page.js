@@ -17,9 +17,17 @@ mergeInto(LibraryManager.library, {
         room.width = Math.max(1, Math.round(element.clientWidth * ratio));
         room.height = Math.max(1, Math.round(element.clientHeight * ratio));
       };
+      // The host shows the picture in the new room at the page's next frame
+      // (once, however often the room changed meanwhile).
+      var asked = false;
       var changed = function () {
         room.measure();
-        if (Module.shootzFrames) Module.shootzFrames.ask();
+        if (asked) return;
+        asked = true;
+        requestAnimationFrame(function () {
+          asked = false;
+          Module['_shootz_show_frame']();
+        });
       };
       room.measure();
       if (window.ResizeObserver) new ResizeObserver(changed).observe(element);
@@ -31,42 +39,41 @@ mergeInto(LibraryManager.library, {
     HEAP32[heightPointer >> 2] = room.height;
   },
 
-  // The canvas holds the picture enlarged sharply; the browser scales it
-  // smoothly into its box when it composes the page (on the graphics card
-  // where there is one), and the room around it is black.
-  shootz_page_show_picture: function (rgba, width, height, sharpWidth, sharpHeight,
-                                      boxX, boxY, boxWidth, boxHeight, firstRow, endRow) {
+  // The canvas holds the screen's own pixels, and the browser enlarges it
+  // into its box with the nearest pixel when it composes the page: only
+  // the rows that changed are put each picture, and nothing of the page
+  // around it is laid out or drawn again. Handed to an offscreen canvas
+  // (where the browser has one), a picture goes to the compositor by
+  // itself, without a frame of the page's. The room around it is black.
+  shootz_page_show_picture: function (rgba, width, height, boxX, boxY, boxWidth, boxHeight, firstRow, endRow) {
     var canvas = Module.canvas;
     var screen = Module.shootzScreen;
     if (!screen) {
-      var picture = document.createElement('canvas');  // at the screen's own size
-      screen = Module.shootzScreen = {
-        context: canvas.getContext('2d', {alpha: false}),
-        picture: picture,
-        pictureContext: picture.getContext('2d'),
-      };
+      canvas.style.imageRendering = 'pixelated';
+      var target = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+      screen = Module.shootzScreen = {target: target, context: target.getContext('2d', {alpha: false}), box: ''};
     }
     var style = canvas.style;
     if (width <= 0) {
       style.visibility = 'hidden';
     } else {
+      // The page's style is set only when it changes: each change has the
+      // page laid out again.
       var ratio = window.devicePixelRatio || 1;
-      style.position = 'absolute';
-      style.left = boxX / ratio + 'px';
-      style.top = boxY / ratio + 'px';
-      style.width = boxWidth / ratio + 'px';
-      style.height = boxHeight / ratio + 'px';
-      style.visibility = 'visible';
-      if (canvas.width !== sharpWidth) canvas.width = sharpWidth;
-      if (canvas.height !== sharpHeight) canvas.height = sharpHeight;
-      if (screen.picture.width !== width) screen.picture.width = width;
-      if (screen.picture.height !== height) screen.picture.height = height;
+      var box = [boxX, boxY, boxWidth, boxHeight].map(function (n) { return n / ratio + 'px'; });
+      if (screen.box !== box.join()) {
+        screen.box = box.join();
+        style.position = 'absolute';
+        style.left = box[0];
+        style.top = box[1];
+        style.width = box[2];
+        style.height = box[3];
+      }
+      if (style.visibility !== 'visible') style.visibility = 'visible';
+      if (screen.target.width !== width) screen.target.width = width;
+      if (screen.target.height !== height) screen.target.height = height;
       var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-      var rows = endRow - firstRow;
-      screen.pictureContext.putImageData(new ImageData(pixels, width, height), 0, 0, 0, firstRow, width, rows);
-      var scale = sharpHeight / height;  // a whole number
-      screen.context.imageSmoothingEnabled = false;
-      screen.context.drawImage(screen.picture, 0, firstRow, width, rows, 0, firstRow * scale, sharpWidth, rows * scale);
+      screen.context.putImageData(new ImageData(pixels, width, height), 0, 0, 0, firstRow, width, endRow - firstRow);
     }
     if (Module.onPicture) Module.onPicture(width > 0);
   },
@@ -219,22 +226,6 @@ mergeInto(LibraryManager.library, {
   shootz_page_wake: function () {
     var wake = Module.shootzWake;
     if (wake) Promise.resolve().then(wake);
-  },
-
-  shootz_page_request_frame: function () {
-    var frames = Module.shootzFrames;
-    if (!frames) {
-      frames = Module.shootzFrames = {pending: false};
-      frames.ask = function () {
-        if (frames.pending) return;
-        frames.pending = true;
-        requestAnimationFrame(function () {
-          frames.pending = false;
-          Module['_shootz_show_frame']();
-        });
-      };
-    }
-    frames.ask();
   },
 
   shootz_page_show_title: function (title) {

@@ -32,9 +32,14 @@ namespace shootz {
 namespace {
 
 // Work runs this far ahead of the real clock before it sleeps: each sleep
-// is a timer of the page and a trip out of the game's stack and back.
-constexpr std::int64_t SleepSlackNs = 8'000'000;
-// The page's frames come this often.
+// is a timer of the page and a trip out of the game's stack and back (and
+// the browser compiles the game's outermost function again, for speed, a
+// long pause, once it has been through it often enough).
+constexpr std::int64_t SleepSlackNs = 16'000'000;
+// Work runs on ahead up to the next picture, but no further than this: the
+// game then sleeps once a picture.
+constexpr std::int64_t LeadNs = 24'000'000;
+// The page's frames come this often: a picture goes out at most once in one.
 constexpr std::int64_t FrameNs = 16'666'667;
 // A held game (waitFor, the pause) looks this often whether it may go on.
 constexpr std::int64_t KeyCheckNs = 4'000'000;
@@ -69,7 +74,7 @@ public:
           replaying_(options.replaying),
           soundTime_(std::move(options.soundTime)),
           played_(clock_),
-          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this, SleepSlackNs),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this, SleepSlackNs, LeadNs),
           palette_(canvasPalette(DefaultPalette)),
           pads_(std::move(options.padKeys)),
           roundInFront_(std::move(options.roundInFront)) {
@@ -87,9 +92,9 @@ public:
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, true, nullptr);
     }
 
-    // The page's frame has come (shootz_page_request_frame).
+    // The page's room has changed size (shootz_page_output_size), or the
+    // game stands still for good and the page asks for its picture.
     void showFrame() {
-        frameRequested_ = false;
         if (ended_) return;
         if (pause_.held()) {
             if (outputChanged()) showPaused();
@@ -119,7 +124,7 @@ public:
     void shutdown() override {
         ended_ = true;
         audio_.stop();
-        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+        shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
         shootz_page_game_ended();
     }
 
@@ -292,19 +297,7 @@ private:
                 nextOutputCheckNs_ = realNs + OutputCheckNs;
             }
             audio_.handOverQueue();
-            // A new screen mode shows at once (the first picture among them);
-            // otherwise a frame of the page costs its whole round of work:
-            // asked for only when the picture differs, which is looked at
-            // twice a frame.
-            if (!shown_.sameSizeAsScreen() && screenSize().width > 0) {
-                present();
-            } else if (!frameRequested_ && realNs >= nextCompareNs_ && shown_.drawnSince()) {
-                nextCompareNs_ = realNs + FrameNs / 2;
-                if (!shown_.isLatest()) {
-                    frameRequested_ = true;
-                    shootz_page_request_frame();
-                }
-            }
+            showIfDue(realNs);
         }
         // What the pads type while a replay plays is taken back out by its player.
         bool typed = typed_ && !replaying_;
@@ -312,15 +305,18 @@ private:
         return typed;
     }
 
-    // The pictures come on the page's frames, not on deadlines of the game's;
-    // the pads and the title's messages have deadlines.
+    // The next picture, the pads and the title's messages have deadlines.
     std::int64_t nextServiceNs(std::int64_t realNs) override {
-        std::int64_t next = padsThere_ ? nextPadLookNs_ : NoDeadline;
+        std::int64_t next = shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
+        if (padsThere_) next = std::min(next, nextPadLookNs_);
         std::int64_t nowNs = clock_.nowNs();
         std::int64_t titleAt = title_.changesAtNs(nowNs);
         if (titleAt != NoDeadline) next = std::min(next, realNs + (titleAt - nowNs));
         return next;
     }
+
+    // The start-up count took the real clock back: so is the next picture's time.
+    void realClockTakenBack(std::int64_t ns) override { nextPictureNs_ -= ns; }
 
     void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
         double ms = static_cast<double>(clockNs - clock.nowNs()) / 1e6;
@@ -332,14 +328,31 @@ private:
         clock_.lastSleepEndNs = clock_.nowNs();
     }
 
+    // A picture goes out at most once a frame, and only when it differs
+    // (drawn over with the same pixels, a sprite in place, it is looked at
+    // again a frame on); work leads up to that time, so the picture shows
+    // the game as it stands then. A new screen mode shows at once (the
+    // first picture among them). The page is asked for no frames of its
+    // own: each would cost it a round of its style, layout and compositing.
+    void showIfDue(std::int64_t realNs) {
+        const std::int64_t pace = std::max(played_.speed(), 1);
+        if (!shown_.sameSizeAsScreen() && screenSize().width > 0) {
+            present();
+            nextPictureNs_ = realNs + FrameNs * pace;
+        } else if ((realNs >= nextPictureNs_ || played_.speed() == 0) && shown_.drawnSince()) {
+            if (!shown_.isLatest()) present();
+            nextPictureNs_ = realNs + FrameNs * pace;
+        }
+    }
+
     bool outputChanged() const {
         PixelSize output;
         shootz_page_output_size(&output.width, &output.height);
         return !(output == output_);
     }
 
-    // The newest picture, sharp then smooth in the 4:3 box, as the window
-    // shows it. While the room and the screen's size stay, only the band of
+    // The newest picture at the screen's own size, enlarged into the 4:3 box
+    // by the page. While the room and the screen's size stay, only the band of
     // rows that changed goes to the canvas.
     void present() {
         PixelSize output;
@@ -363,18 +376,17 @@ private:
         show(rgba_, size, first, end);
     }
 
-    // Canvas pixels (R, G, B, A bytes) at `size` into the box; the rows from
-    // `first` to `end` are new.
+    // Canvas pixels (R, G, B, A bytes) at `size` shown in the box; the rows
+    // from `first` to `end` are new.
     void show(const std::vector<std::uint32_t>& rgba, PixelSize size, int first, int end) {
         PixelRect box = letterbox(output_);
         bool havePicture = size.width > 0 && rgba.size() == static_cast<std::size_t>(size.width) * size.height;
         if (!havePicture) {
-            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+            shootz_page_show_picture(nullptr, 0, 0, 0, 0, 0, 0, 0, 0);
             return;
         }
-        PixelSize sharp = sharpSize(size, {box.width, box.height});
-        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), size.width, size.height,
-                                 sharp.width, sharp.height, box.x, box.y, box.width, box.height, first, end);
+        shootz_page_show_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), size.width, size.height, box.x,
+                                 box.y, box.width, box.height, first, end);
     }
 
     std::optional<double> fixedClock_;
@@ -390,10 +402,9 @@ private:
     std::array<std::uint32_t, 256> palette_;
     bool typed_ = false;
     bool ended_ = false;
-    bool frameRequested_ = false;
     bool padsThere_ = false;
     std::int64_t nextOutputCheckNs_ = 0;
-    std::int64_t nextCompareNs_ = 0;
+    std::int64_t nextPictureNs_ = 0;
     std::int64_t nextPadLookNs_ = 0;
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
