@@ -78,7 +78,9 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
         pastLeadAtRest_ = false;
         real = holdBack(modelNs - leadNs_);
     }
-    const bool typed = host_ && host_->service(real);
+    // Past the lead at rest the host has nothing to show, and the sleep that
+    // follows wakes for its events: it is serviced after that sleep.
+    const bool typed = host_ && !pastLeadAtRest_ && host_->service(real);
     looked_ = true;
     lookedAtModelNs_ = modelNs;
     // A key come while work leads runs the work on until the game has read

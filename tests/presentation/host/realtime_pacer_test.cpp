@@ -377,6 +377,15 @@ TEST_F(QuietLeadTest, AtRestWorkRunsOnToTheQuietLeadThenSleepsOnceToItsTime) {
     }
 }
 
+TEST_F(QuietLeadTest, PastTheLeadAtRestTheHostIsServicedOnlyAfterTheSleep) {
+    host.rest = true;
+    for (std::int64_t modelNs : {30 * Ms, 60 * Ms, 90 * Ms, 101 * Ms}) {
+        std::int64_t model = modelNs;
+        pacer.afterWork(model);
+    }
+    EXPECT_EQ(host.services, (std::vector<std::int64_t>{0, 101 * Ms}));
+}
+
 // The game draws or sounds something while its work is far ahead: the host
 // takes it no earlier than the lead would have let it, or at once for a key.
 TEST_F(QuietLeadTest, SomethingNewPastTheLeadReachesTheHostOnlyBackWithinTheLead) {
