@@ -70,14 +70,7 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     // An online game keeps to the slack: its work ahead would only wait for
     // the other computer's word.
     const bool leads = leadNs_ > slackNs_ && !holdReal_;
-    if (pastLeadAtRest_ && modelNs - real <= leadNs_) pastLeadAtRest_ = false;
-    // Work that ran on past the lead while the host was at rest has drawn or
-    // sounded something: the host sees it once the real clock is back
-    // within the lead, at the time it would have seen it without the run.
-    if (leads && pastLeadAtRest_ && !host_->atRest()) {
-        pastLeadAtRest_ = false;
-        real = holdBack(modelNs - leadNs_);
-    }
+    holdWhatIsNew(modelNs, real);
     // Past the lead at rest the host has nothing to show, and the sleep that
     // follows wakes for its events: it is serviced after that sleep.
     const bool typed = host_ && !pastLeadAtRest_ && host_->service(real);
@@ -112,16 +105,28 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     }
 }
 
-std::int64_t RealtimePacer::holdBack(std::int64_t targetNs) {
+void RealtimePacer::holdWhatIsNew(std::int64_t modelNs, std::int64_t& real) {
+    if (!pastLeadAtRest_) return;
+    if (modelNs - real <= leadNs_ || holdReal_) {
+        pastLeadAtRest_ = false;
+        return;
+    }
+    // Work that ran on past the lead while the host was at rest has drawn or
+    // sounded something: the host sees it once the real clock is back
+    // within the lead, at the time it would have seen it without the run.
+    if (host_->atRest()) return;
+    pastLeadAtRest_ = false;
     // One wait: one that ends early ends on an event, which the host then
     // takes at once (a key's answer is shown without delay).
-    if (realNs() < targetNs) host_->waitUntil(clock_, startNs_ + targetNs);
-    return realNs();
+    if (real < modelNs - leadNs_) host_->waitUntil(clock_, startNs_ + modelNs - leadNs_);
+    real = realNs();
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
+    holdWhatIsNew(modelNs, real);
+    pastLeadAtRest_ = false;  // the wait services the host
     std::int64_t endNs = untilNs;
     // Only a step still ahead of the real clock sleeps on: one behind it is
     // the model catching up after such a sleep. A held real clock never

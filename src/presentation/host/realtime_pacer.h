@@ -146,9 +146,11 @@ private:
     // or -1 when the target was reached.
     std::int64_t sleepUntil(std::int64_t targetNs, bool interruptible);
 
-    // Waits, without servicing the host, until the real clock reaches
-    // `targetNs` or something arrives for the host. Returns the real time.
-    std::int64_t holdBack(std::int64_t targetNs);
+    // With the work past the lead since the host was at rest: once the host
+    // has something new, waits without servicing it until the real clock
+    // (`real`, updated) is back within the lead or something arrives for
+    // the host; ends the run past the lead once the real clock is within it.
+    void holdWhatIsNew(std::int64_t modelNs, std::int64_t& real);
 
     MonotonicClock& clock_;
     PacedHost* host_;

@@ -391,21 +391,30 @@ TEST_F(QuietLeadTest, PastTheLeadAtRestTheHostIsServicedOnlyAfterTheSleep) {
 TEST_F(QuietLeadTest, SomethingNewPastTheLeadReachesTheHostOnlyBackWithinTheLead) {
     struct Case {
         std::int64_t keyAtNs, servicedAt;
+        bool thenWaits;  // the game waits (for a key, for the sound) instead of working on
     };
-    for (Case c : {Case{-1, 60 * Ms + 250'000}, Case{30 * Ms, 30 * Ms}}) {
-        pacer.restart();
+    for (Case c : {Case{-1, 60 * Ms + 250'000, false}, Case{30 * Ms, 30 * Ms, false},
+                   Case{-1, 60 * Ms + 250'000, true}}) {
+        RealtimePacer fresh{clock, &host, RealtimePacer::SleepSlackNs, 20 * Ms, 100 * Ms};
         host.startNs = clock.now;
         host.services.clear();
         host.keyAtNs = c.keyAtNs;
         host.keyTaken = false;
         host.rest = true;
         std::int64_t model = 80 * Ms;
-        pacer.afterWork(model);
-        ASSERT_EQ(pacer.realNs(), 0);
+        fresh.afterWork(model);
+        ASSERT_EQ(fresh.realNs(), 0);
         host.rest = false;
         model += RealtimePacer::LookEveryNs;
-        pacer.afterWork(model);
-        EXPECT_EQ(host.services, (std::vector<std::int64_t>{0, c.servicedAt})) << c.keyAtNs;
+        if (c.thenWaits)
+            fresh.idle(model, model + 1 * Ms);
+        else
+            fresh.afterWork(model);
+        ASSERT_GE(host.services.size(), 2u);
+        EXPECT_EQ(host.services[1], c.servicedAt) << c.keyAtNs << c.thenWaits;
+        if (!c.thenWaits) {
+            EXPECT_EQ(host.services.size(), 2u);
+        }
     }
 }
 
