@@ -47,8 +47,10 @@ void printTheMenusTexts(benchmark::State& state) {
         benchmark::DoNotOptimize(screenDrawings());  // as the window looks once a pass, at most
     }
     const auto passes = static_cast<double>(state.iterations());
-    state.counters["modelNsPerPass"] = benchmark::Counter(static_cast<double>(modelNanoseconds() - modelAtStart) / passes);
-    state.counters["drawnPasses"] = benchmark::Counter(static_cast<double>(screenDrawings() - drawingsAtStart) / passes);
+    const auto charged = static_cast<double>(modelNanoseconds() - modelAtStart);
+    const auto drawn = static_cast<double>(screenDrawings() - drawingsAtStart);
+    state.counters["modelNsPerPass"] = benchmark::Counter(charged / passes);
+    state.counters["drawnPasses"] = benchmark::Counter(drawn / passes);
     installPlatform(nullptr);
 }
 BENCHMARK(printTheMenusTexts)->ArgName("overThemselves")->Arg(1)->Arg(0);

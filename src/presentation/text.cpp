@@ -238,7 +238,8 @@ void drawCharacterCell(int row, int column, std::uint8_t code, int colour) {
         }
         if (!same) {
             std::uint8_t* cell = mutableScreenPixels().data() + first;
-            for (int y = 0; y < g.cellHeight; ++y) std::memcpy(cell + static_cast<std::size_t>(y) * g.width, &cellRows[y], 8);
+            for (int y = 0; y < g.cellHeight; ++y)
+                std::memcpy(cell + static_cast<std::size_t>(y) * g.width, &cellRows[y], 8);
         }
         pendingWork().pixels += 8 * g.cellHeight;
     } else {

@@ -137,9 +137,10 @@ TEST_F(ShownPictureTest, TextPrintedOverItselfIsNoDrawing) {
         {"at the last column", ScreenMode::MODE_320X200_256, 40, [] {}, 4, "R", false, "R"},
         {"one letter other", ScreenMode::MODE_320X200_256, 3, [] {}, 4, "Rounde: ", true},
         {"another colour", ScreenMode::MODE_320X200_256, 3, [] {}, 5, "Rounds: ", true},
-        {"its ground drawn on", ScreenMode::MODE_320X200_256, 3, [] { drawLine(23, 15, 23, 15, 9); }, 4, "Rounds: ", true},
-        {"its last row drawn on", ScreenMode::MODE_640X480_16, 3, [] { drawLine(16, 31, 16, 31, 9); }, 4, "Rounds: ",
-         true},
+        {"its ground drawn on", ScreenMode::MODE_320X200_256, 3, [] { drawLine(23, 15, 23, 15, 9); }, 4,
+         "Rounds: ", true},
+        {"its last row drawn on", ScreenMode::MODE_640X480_16, 3, [] { drawLine(16, 31, 16, 31, 9); }, 4,
+         "Rounds: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
