@@ -1,5 +1,7 @@
 #include "presentation/text.h"
 
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,29 @@ namespace {
 const std::uint8_t* glyphRows(std::uint8_t code) {
     return currentGeometry().cellHeight == 16 ? Font8x16[code] : Font8x8[code];
 }
+
+// Eight pixels of a cell row, the leftmost in the lowest byte of memory.
+using CellRow = std::uint64_t;
+
+// For each glyph row byte, its eight pixels as bytes 0xFF (ink) and 0 (the
+// cell's ground), in memory order.
+constexpr std::array<CellRow, 256> makeGlyphRowMasks() {
+    std::array<CellRow, 256> masks{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int x = 0; x < 8; ++x) {
+            if (!(bits & (0x80 >> x))) continue;
+            // Byte x of the row in memory, whichever the machine's byte order.
+            const int shift = std::endian::native == std::endian::little ? 8 * x : 8 * (7 - x);
+            masks[bits] |= CellRow{0xFF} << shift;
+        }
+    return masks;
+}
+constexpr std::array<CellRow, 256> GlyphRowMasks = makeGlyphRowMasks();
+
+CellRow glyphRowMask(std::uint8_t bits) { return GlyphRowMasks[bits]; }
+
+// The colour in all eight bytes.
+CellRow inkRow(int colour) { return CellRow{0x0101010101010101} * static_cast<std::uint8_t>(colour); }
 
 // Moves the scroll window up one text row and blanks its bottom row.
 void scrollWindow() {
@@ -199,11 +224,23 @@ void drawCharacterCell(int row, int column, std::uint8_t code, int colour) {
     int y0 = g.cellHeight * (row - 1);
     if (x0 >= 0 && y0 >= 0 && x0 + 8 <= g.width && y0 + g.cellHeight <= g.height && !screenPixels().empty()) {
         // Wholly on the screen (a menu prints its rows every pass): a row of
-        // the cell at a time, the same pixels and the same work as one by one.
-        std::uint8_t* cell = mutableScreenPixels().data() + static_cast<std::size_t>(y0) * g.width + x0;
-        const auto ink = static_cast<std::uint8_t>(colour);
-        for (int y = 0; y < g.cellHeight; ++y, cell += g.width)
-            for (int x = 0; x < 8; ++x) cell[x] = (rows[y] & (0x80 >> x)) ? ink : 0;
+        // eight pixels at a time, the same pixels and the same work as one by
+        // one. A cell that already holds them is left as it is, so that the
+        // picture counts as drawn only when a pixel changes.
+        const std::size_t first = static_cast<std::size_t>(y0) * g.width + x0;
+        const std::uint8_t* shown = screenPixels().data() + first;
+        const CellRow ink = inkRow(colour);
+        CellRow cellRows[16];
+        bool same = true;
+        for (int y = 0; y < g.cellHeight; ++y) {
+            cellRows[y] = glyphRowMask(rows[y]) & ink;
+            same = same && std::memcmp(shown + static_cast<std::size_t>(y) * g.width, &cellRows[y], 8) == 0;
+        }
+        if (!same) {
+            std::uint8_t* cell = mutableScreenPixels().data() + first;
+            for (int y = 0; y < g.cellHeight; ++y)
+                std::memcpy(cell + static_cast<std::size_t>(y) * g.width, &cellRows[y], 8);
+        }
         pendingWork().pixels += 8 * g.cellHeight;
     } else {
         for (int y = 0; y < g.cellHeight; ++y)

@@ -30,14 +30,20 @@ MonotonicClock& steadyClock() {
     return clock;
 }
 
-RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs, std::int64_t leadNs)
-    : clock_(clock), host_(host), slackNs_(slackNs), leadNs_(host ? std::max(leadNs, slackNs) : slackNs) {
+RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs, std::int64_t leadNs,
+                             std::int64_t quietLeadNs)
+    : clock_(clock),
+      host_(host),
+      slackNs_(slackNs),
+      leadNs_(host ? std::max(leadNs, slackNs) : slackNs),
+      quietLeadNs_(std::max(quietLeadNs, leadNs_)) {
     restart();
 }
 
 void RealtimePacer::restart() {
     startNs_ = clock_.nowNs();
     looked_ = false;
+    pastLeadAtRest_ = false;
 }
 
 std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
@@ -61,15 +67,22 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     if (looked_ && modelNs >= lookedAtModelNs_ && modelNs - lookedAtModelNs_ < LookEveryNs) return;
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
-    const bool typed = host_ && host_->service(real);
-    looked_ = true;
-    lookedAtModelNs_ = modelNs;
     // An online game keeps to the slack: its work ahead would only wait for
     // the other computer's word.
     const bool leads = leadNs_ > slackNs_ && !holdReal_;
+    holdWhatIsNew(modelNs, real);
+    // Past the lead at rest the host has nothing to show, and the sleep that
+    // follows wakes for its events: it is serviced after that sleep.
+    const bool typed = host_ && !pastLeadAtRest_ && host_->service(real);
+    looked_ = true;
+    lookedAtModelNs_ = modelNs;
     // A key come while work leads runs the work on until the game has read
     // it: it reads its keys every pass, and a pass takes less than the slack.
-    if (leads && typed) keyRunToNs_ = modelNs + slackNs_;
+    // What the key changes is shown at once, wherever the work stands.
+    if (leads && typed) {
+        keyRunToNs_ = modelNs + slackNs_;
+        pastLeadAtRest_ = false;
+    }
     if (leads && modelNs < keyRunToNs_) return;
     const std::int64_t ahead = modelNs - real;
     if (ahead <= slackNs_) return;
@@ -79,15 +92,41 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     }
     const std::int64_t next = host_->nextServiceNs(real);
     if (ahead <= leadNs_ && modelNs < next) return;
+    if (ahead <= quietLeadNs_ && modelNs < next && (pastLeadAtRest_ || host_->atRest())) {
+        pastLeadAtRest_ = true;
+        return;
+    }
     // Work has just passed the host's time (the picture's): the sleep ends
     // there, and the picture shows the game as it stands at its time.
     const std::int64_t until = next <= modelNs && next >= modelNs - slackNs_ ? next : modelNs;
-    if (sleepUntil(until, true) >= 0) keyRunToNs_ = modelNs + slackNs_;
+    if (sleepUntil(until, true) >= 0) {
+        keyRunToNs_ = modelNs + slackNs_;
+        pastLeadAtRest_ = false;
+    }
+}
+
+void RealtimePacer::holdWhatIsNew(std::int64_t modelNs, std::int64_t& real) {
+    if (!pastLeadAtRest_) return;
+    if (modelNs - real <= leadNs_ || holdReal_) {
+        pastLeadAtRest_ = false;
+        return;
+    }
+    // Work that ran on past the lead while the host was at rest has drawn or
+    // sounded something: the host sees it once the real clock is back
+    // within the lead, at the time it would have seen it without the run.
+    if (host_->atRest()) return;
+    pastLeadAtRest_ = false;
+    // One wait: one that ends early ends on an event, which the host then
+    // takes at once (a key's answer is shown without delay).
+    if (real < modelNs - leadNs_) host_->waitUntil(clock_, startNs_ + modelNs - leadNs_);
+    real = realNs();
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
+    holdWhatIsNew(modelNs, real);
+    pastLeadAtRest_ = false;  // the wait services the host
     std::int64_t endNs = untilNs;
     // Only a step still ahead of the real clock sleeps on: one behind it is
     // the model catching up after such a sleep. A held real clock never

@@ -49,6 +49,10 @@ public:
     // the start-up count): deadlines the host keeps on it come that much
     // earlier, or a long wait of the program would leave it unserved.
     virtual void realClockTakenBack(std::int64_t ns) { (void)ns; }
+    // The host has nothing new for the player: the picture shown is the
+    // newest and no sound plays or waits to start. Only then may work run
+    // on past the lead (see RealtimePacer's quietLeadNs).
+    virtual bool atRest() { return false; }
 };
 
 class RealtimePacer {
@@ -75,9 +79,14 @@ public:
     // program sleeps once a picture, and a picture shows the game as it
     // stands at its time; a key then ends the sleep at once, and the work
     // runs on without sleeping until the game has read it. Not while the
-    // real clock is held (an online game).
+    // real clock is held (an online game). `quietLeadNs` (when longer than
+    // the lead): how far work may run on ahead while the host is at rest
+    // (a screen that prints the same texts over and over), so that the
+    // program sleeps less often; once the host has something new while the
+    // work is past the lead, the host sees it only when the real clock is
+    // back within the lead, as if the work had never run further ahead.
     explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs,
-                           std::int64_t leadNs = 0);
+                           std::int64_t leadNs = 0, std::int64_t quietLeadNs = 0);
 
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
@@ -137,10 +146,18 @@ private:
     // or -1 when the target was reached.
     std::int64_t sleepUntil(std::int64_t targetNs, bool interruptible);
 
+    // With the work past the lead since the host was at rest: once the host
+    // has something new, waits without servicing it until the real clock
+    // (`real`, updated) is back within the lead or something arrives for
+    // the host; ends the run past the lead once the real clock is within it.
+    void holdWhatIsNew(std::int64_t modelNs, std::int64_t& real);
+
     MonotonicClock& clock_;
     PacedHost* host_;
     std::int64_t slackNs_;
     std::int64_t leadNs_;
+    std::int64_t quietLeadNs_;
+    bool pastLeadAtRest_ = false;  // the work ran on past the lead while the host was at rest
     std::int64_t keyRunToNs_ = 0;  // the model time up to which work runs on for a key
     std::int64_t startNs_ = 0;
     bool looked_ = false;

@@ -94,6 +94,12 @@ void SdlAudio::restWhileQuiet() {
     }
 }
 
+bool SdlAudio::atRest() const {
+    if (!resting_) return false;
+    auto lock = lockSoundQueue();
+    return soundQueueChanges() == seenChanges_;
+}
+
 // The output's thread waits for the lock: nothing of the watch is in use.
 void SdlAudio::wake() {
     if (!resting_) return;

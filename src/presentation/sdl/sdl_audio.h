@@ -54,6 +54,9 @@ public:
     // sound then starts.
     void restWhileQuiet();
 
+    // The output rests and nothing was queued since it began to.
+    bool atRest() const;
+
 private:
     SdlAudio() = default;
     // Opens the device with buffers of `samples` or larger; false if none opens.

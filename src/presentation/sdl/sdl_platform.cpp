@@ -49,6 +49,9 @@ constexpr std::int64_t SleepSlackNs = 2'000'000;
 // Work runs on ahead up to the next picture, but no further than this: the
 // program then sleeps once a picture.
 constexpr std::int64_t LeadNs = 20'000'000;
+// With nothing new to show or sound (a menu printing its texts again and
+// again), work runs on this far ahead before it sleeps.
+constexpr std::int64_t QuietLeadNs = 100'000'000;
 // How often the audio output is asked whether it keeps up.
 constexpr std::int64_t AudioCheckNs = 250'000'000;
 
@@ -78,7 +81,8 @@ public:
           soundTime_(std::move(options.soundTime)),
           frameNs_(1'000'000'000 / std::clamp(window_->refreshRate(), 30, 240)),
           played_(steadyClock()),
-          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this, SleepSlackNs, LeadNs),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : steadyClock(), this, SleepSlackNs, LeadNs,
+                 QuietLeadNs),
           shown_(GameWindow::FirstPicture),
           roundInFront_(std::move(options.roundInFront)),
           roundKeys_(std::move(keys)),
@@ -192,6 +196,11 @@ private:
             next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
         // The title's messages and the settings file.
         return std::min(next, realNs + comforts_.msUntilDue() * std::int64_t{1'000'000});
+    }
+
+    // Before the audio output is first tried, a sound would open it and play at once.
+    bool atRest() override {
+        return !redraw_ && !shown_.drawnSince() && audioTried_ && (!audio_ || audio_->atRest());
     }
 
     // While an online game waits for the other side, the real clock is

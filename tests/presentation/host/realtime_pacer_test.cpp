@@ -212,6 +212,7 @@ public:
         return typed;
     }
     std::int64_t nextServiceNs(std::int64_t) override { return pictureAtNs; }
+    bool atRest() override { return rest; }
     void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
         std::int64_t keyClockNs = startNs + keyAtNs;
         waits.push_back(clockNs - clock.nowNs());
@@ -221,6 +222,7 @@ public:
     std::int64_t keyAtNs = -1;
     bool keyTaken = false;
     std::int64_t pictureAtNs = NoDeadline;
+    bool rest = false;  // nothing new to show or sound
     std::vector<std::int64_t> services, waits;
 };
 
@@ -347,6 +349,85 @@ TEST_F(LeadTest, AKeyComeDuringTheWorkKeepsItFromSleeping) {
     pacer.afterWork(model);
     EXPECT_EQ(pacer.realNs(), 0);
     EXPECT_TRUE(host.waits.empty());
+}
+
+// A window's pacer that lets work run on further while nothing changes.
+struct QuietLeadTest : ::testing::Test {
+    FakeClock clock;
+    WakingHost host;
+    RealtimePacer pacer{clock, &host, RealtimePacer::SleepSlackNs, 20 * Ms, 100 * Ms};
+    void SetUp() override { host.startNs = clock.now; }
+};
+
+TEST_F(QuietLeadTest, AtRestWorkRunsOnToTheQuietLeadThenSleepsOnceToItsTime) {
+    struct Case {
+        bool rest;
+        std::int64_t modelNs, wakesAt;
+        std::size_t waits;
+    };
+    for (Case c : {Case{true, 60 * Ms, 0, 0}, Case{true, 101 * Ms, 101 * Ms, 1}, Case{false, 21 * Ms, 21 * Ms, 1}}) {
+        pacer.restart();
+        host.waits.clear();
+        host.rest = c.rest;
+        std::int64_t model = c.modelNs;
+        pacer.afterWork(model);
+        EXPECT_EQ(model, c.modelNs) << c.modelNs;
+        EXPECT_EQ(pacer.realNs(), c.wakesAt) << c.modelNs;
+        EXPECT_EQ(host.waits.size(), c.waits) << c.modelNs;
+    }
+}
+
+TEST_F(QuietLeadTest, PastTheLeadAtRestTheHostIsServicedOnlyAfterTheSleep) {
+    host.rest = true;
+    for (std::int64_t modelNs : {30 * Ms, 60 * Ms, 90 * Ms, 101 * Ms}) {
+        std::int64_t model = modelNs;
+        pacer.afterWork(model);
+    }
+    EXPECT_EQ(host.services, (std::vector<std::int64_t>{0, 101 * Ms}));
+}
+
+// The game draws or sounds something while its work is far ahead: the host
+// takes it no earlier than the lead would have let it, or at once for a key.
+TEST_F(QuietLeadTest, SomethingNewPastTheLeadReachesTheHostOnlyBackWithinTheLead) {
+    struct Case {
+        std::int64_t keyAtNs, servicedAt;
+        bool thenWaits;  // the game waits (for a key, for the sound) instead of working on
+    };
+    for (Case c : {Case{-1, 60 * Ms + 250'000, false}, Case{30 * Ms, 30 * Ms, false},
+                   Case{-1, 60 * Ms + 250'000, true}}) {
+        RealtimePacer fresh{clock, &host, RealtimePacer::SleepSlackNs, 20 * Ms, 100 * Ms};
+        host.startNs = clock.now;
+        host.services.clear();
+        host.keyAtNs = c.keyAtNs;
+        host.keyTaken = false;
+        host.rest = true;
+        std::int64_t model = 80 * Ms;
+        fresh.afterWork(model);
+        ASSERT_EQ(fresh.realNs(), 0);
+        host.rest = false;
+        model += RealtimePacer::LookEveryNs;
+        if (c.thenWaits)
+            fresh.idle(model, model + 1 * Ms);
+        else
+            fresh.afterWork(model);
+        ASSERT_GE(host.services.size(), 2u);
+        EXPECT_EQ(host.services[1], c.servicedAt) << c.keyAtNs << c.thenWaits;
+        if (!c.thenWaits) {
+            EXPECT_EQ(host.services.size(), 2u);
+        }
+    }
+}
+
+TEST_F(QuietLeadTest, WhatAKeyChangesIsShownAtOnce) {
+    host.rest = true;
+    host.keyAtNs = 5 * Ms;
+    std::int64_t model = 101 * Ms;
+    pacer.afterWork(model);
+    ASSERT_EQ(pacer.realNs(), 5 * Ms);  // the key ended the sleep
+    host.rest = false;                  // the game answers it: the marker moves
+    model += 500'000;
+    pacer.afterWork(model);
+    EXPECT_EQ(host.services.back(), 5 * Ms);
 }
 
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {

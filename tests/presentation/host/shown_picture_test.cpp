@@ -117,6 +117,52 @@ TEST_F(ShownPictureTest, PixelsDrawnOverWithTheSameAreStillTheLatest) {
     EXPECT_FALSE(shown.isLatest());
 }
 
+// A menu prints its texts again on every pass: a cell that already holds
+// the glyph in its colours is no drawing, any other is; the work charged is
+// the same either way. Both cell heights, and a cell at the screen's edge.
+TEST_F(ShownPictureTest, TextPrintedOverItselfIsNoDrawing) {
+    struct Case {
+        std::string what;
+        ScreenMode mode;
+        int column;
+        std::function<void()> between;  // after the first print, in colour 4
+        int colour;                     // of the second print
+        const char* text;               // of the second print
+        bool draws;
+        const char* first = "Rounds: ";
+    };
+    const std::vector<Case> cases{
+        {"the same text", ScreenMode::MODE_320X200_256, 3, [] {}, 4, "Rounds: ", false},
+        {"the same in 8x16 cells", ScreenMode::MODE_640X480_16, 3, [] {}, 4, "Rounds: ", false},
+        {"at the last column", ScreenMode::MODE_320X200_256, 40, [] {}, 4, "R", false, "R"},
+        {"one letter other", ScreenMode::MODE_320X200_256, 3, [] {}, 4, "Rounde: ", true},
+        {"another colour", ScreenMode::MODE_320X200_256, 3, [] {}, 5, "Rounds: ", true},
+        {"its ground drawn on", ScreenMode::MODE_320X200_256, 3, [] { drawLine(23, 15, 23, 15, 9); }, 4,
+         "Rounds: ", true},
+        {"its last row drawn on", ScreenMode::MODE_640X480_16, 3, [] { drawLine(16, 31, 16, 31, 9); }, 4,
+         "Rounds: ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGameState();
+        setScreenMode(c.mode);
+        auto print = [&](int colour, const char* text) {
+            setColour(colour);
+            moveTextCursor(2, c.column);
+            const std::int64_t before = modelNanoseconds();
+            printText(text, false);
+            return modelNanoseconds() - before;
+        };
+        const std::int64_t firstCharge = print(4, c.first);
+        c.between();
+        ShownPicture shown;
+        shown.takeScreen();
+        EXPECT_EQ(print(c.colour, c.text), firstCharge);
+        EXPECT_EQ(shown.drawnSince(), c.draws);
+        EXPECT_EQ(shown.isLatest(), !c.draws);
+    }
+}
+
 TEST_F(ShownPictureTest, TheWindowsFirstPictureIsBlackAtItsSize) {
     ShownPicture shown(PixelSize{320, 200});
     EXPECT_EQ(shown.pixels(), std::vector<std::uint8_t>(320 * 200, 0));
