@@ -321,12 +321,12 @@ private:
     }
 
     // After a window event the whole picture goes out again; otherwise the
-    // window is told which rows differ from what it shows.
+    // window is told where the picture differs from what it shows.
     void present() {
         bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
-        if (changesOnly) shown_.findChangedRows(changedRows_);
+        if (changesOnly) findChangedSpans(shown_.pixels(), screenPixels(), shown_.size().width, changedSpans_);
         shown_.takeScreen();
-        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedRows_ : nullptr);
+        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedSpans_ : nullptr);
         redraw_ = false;
     }
 
@@ -348,7 +348,7 @@ private:
     std::int64_t nextAudioCheckNs_ = 0;
     bool redraw_ = false;
     ShownPicture shown_;             // what the window shows
-    std::vector<bool> changedRows_;  // rows of the next picture that differ from it
+    std::vector<ColumnSpan> changedSpans_;  // where the next picture differs from it
     RoundInFront roundInFront_;
     RoundKeys roundKeys_;
     WindowComforts comforts_;  // pause, volume, screenshots, title, settings

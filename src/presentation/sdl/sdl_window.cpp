@@ -182,7 +182,7 @@ void fillBars(SDL_Surface* surface, PixelRect box) {
 
 }  // namespace
 
-void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>* changedRows) {
+void GameWindow::presentDirectly(const Picture& picture, const std::vector<ColumnSpan>* changed) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     const PixelSize size = picture.size;
@@ -190,11 +190,11 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
     PixelRect box = letterbox({surface->w, surface->h});
     if (!havePicture) box = {0, 0, 0, 0};
     // The rest of the last picture is still on this very surface.
-    bool onlyChanges = changedRows && picture.indices && havePicture && surface == drawnSurface_ &&
+    bool onlyChanges = changed && picture.indices && havePicture && surface == drawnSurface_ &&
                        PixelSize{surface->w, surface->h} == drawnSurfaceSize_ && box == drawnBox_ &&
                        surface->format->format == surfaceFormat_ && smooth_.picture == size;
     if (!onlyChanges) fillBars(surface, box);
-    std::vector<RowRun> runs;
+    std::vector<PixelRect> drawn;
     if (havePicture) {
         if (surface->format->format != surfaceFormat_) {
             for (std::size_t i = 0; i < palette_.size(); ++i)
@@ -210,8 +210,8 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
                            static_cast<std::ptrdiff_t>(box.x) * 4;
             auto* out = reinterpret_cast<std::uint32_t*>(corner);
             if (onlyChanges) {
-                runs = drawChangedRows(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4,
-                                       *changedRows);
+                drawn = drawChangedSpans(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4,
+                                         *changed);
             } else if (picture.indices) {
                 drawSmoothly(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4);
             } else {
@@ -229,9 +229,9 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
         }
     }
     if (onlyChanges) {
-        if (runs.empty()) return;
+        if (drawn.empty()) return;
         std::vector<SDL_Rect> rects;
-        for (const RowRun& run : runs) rects.push_back({box.x, box.y + run.first, box.width, run.end - run.first});
+        for (const PixelRect& r : drawn) rects.push_back({box.x + r.x, box.y + r.y, r.width, r.height});
         SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
@@ -243,17 +243,17 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
 }
 
 void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                         const std::vector<bool>* changedRows) {
-    show({&pixels, nullptr, size}, changedRows);
+                         const std::vector<ColumnSpan>* changed) {
+    show({&pixels, nullptr, size}, changed);
 }
 
 void GameWindow::presentColours(const std::vector<std::uint32_t>& colours, PixelSize size) {
     show({nullptr, &colours, size}, nullptr);
 }
 
-void GameWindow::show(const Picture& picture, const std::vector<bool>* changedRows) {
+void GameWindow::show(const Picture& picture, const std::vector<ColumnSpan>* changed) {
     if (drawsDirectly_) {
-        presentDirectly(picture, changedRows);
+        presentDirectly(picture, changed);
         return;
     }
     // With a graphics card the whole picture goes up each time: the card's

@@ -35,11 +35,12 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Shows a picture of palette indices, rows top to bottom; an empty one
-    // shows black (before the first screen mode). `changedRows`, when given,
-    // flags the picture rows that differ from the picture presented last:
-    // the window may then redraw those alone.
+    // shows black (before the first screen mode). `changed`, when given,
+    // holds for each picture row the columns that differ from the picture
+    // presented last (findChangedSpans): the window may then redraw those
+    // alone.
     void present(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                 const std::vector<bool>* changedRows = nullptr);
+                 const std::vector<ColumnSpan>* changed = nullptr);
 
     // Shows a picture of colours (0xAARRGGBB) at the screen's size, as the
     // screen's own is shown: the host's picture over the game's.
@@ -69,9 +70,9 @@ private:
 
     GameWindow() = default;
     bool fitTextures(PixelSize picture, PixelSize final);
-    void show(const Picture& picture, const std::vector<bool>* changedRows);
+    void show(const Picture& picture, const std::vector<ColumnSpan>* changed);
     // Without a graphics card: our own scaler into the window's pixels.
-    void presentDirectly(const Picture& picture, const std::vector<bool>* changedRows);
+    void presentDirectly(const Picture& picture, const std::vector<ColumnSpan>* changed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
