@@ -112,9 +112,10 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error, const Remembere
         // and by our own scaler: SDL's smooth stretch of the whole sharp
         // picture costs several milliseconds a picture, ours a fraction.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (suitsTheScaler(SDL_GetWindowPixelFormat(w->window_)))
+        if (suitsTheScaler(SDL_GetWindowPixelFormat(w->window_))) {
             w->drawsDirectly_ = true;
-        else
+            w->shared_ = X11SharedPicture::open(w->window_);
+        } else
             w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!w->renderer_ && !w->drawsDirectly_) {
@@ -135,6 +136,7 @@ bool GameWindow::Picture::holdsPicture() const {
 }
 
 GameWindow::~GameWindow() {
+    shared_.reset();  // before the window it draws on goes
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -183,7 +185,14 @@ void fillBars(SDL_Surface* surface, PixelRect box) {
 }  // namespace
 
 void GameWindow::presentDirectly(const Picture& picture, const std::vector<ColumnSpan>* changed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Surface* surface = nullptr;
+    if (shared_) {
+        PixelSize inside;
+        SDL_GetWindowSizeInPixels(window_, &inside.width, &inside.height);
+        surface = shared_->surface(inside);
+        if (!surface) shared_.reset();  // SDL's own surface from now on
+    }
+    if (!surface) surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     const PixelSize size = picture.size;
     bool havePicture = picture.holdsPicture() && suitsTheScaler(surface->format->format);
@@ -232,10 +241,16 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<Colum
         if (drawn.empty()) return;
         std::vector<SDL_Rect> rects;
         for (const PixelRect& r : drawn) rects.push_back({box.x + r.x, box.y + r.y, r.width, r.height});
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        if (shared_)
+            shared_->show(rects);
+        else
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
-    SDL_UpdateWindowSurface(window_);
+    if (shared_)
+        shared_->show({{0, 0, surface->w, surface->h}});
+    else
+        SDL_UpdateWindowSurface(window_);
     // Only the game's own picture may have changed rows drawn over it.
     drawnSurface_ = havePicture && picture.indices ? surface : nullptr;
     drawnSurfaceSize_ = {surface->w, surface->h};

@@ -12,6 +12,7 @@
 
 #include "presentation/host/picture_fit.h"
 #include "presentation/sdl/smooth_scale.h"
+#include "presentation/sdl/x11_shared_picture.h"
 
 namespace shootz {
 
@@ -81,6 +82,9 @@ private:
     PixelSize pictureSize_, sharpSize_;
     std::array<std::uint32_t, 256> palette_{};
     bool drawsDirectly_ = false;  // no renderer: the window surface and smooth_
+    // Drawing directly on X11: the window's pixels shared with the server,
+    // in place of SDL's window surface.
+    std::unique_ptr<X11SharedPicture> shared_;
     SmoothScale smooth_;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
     std::array<std::uint32_t, 256> surfacePalette_{};
