@@ -51,6 +51,19 @@ constexpr std::int64_t SleepSlackNs = 2'000'000;
 constexpr std::int64_t LeadNs = 20'000'000;
 // How often the audio output is asked whether it keeps up.
 constexpr std::int64_t AudioCheckNs = 250'000'000;
+// While the program waits on the window's X connection alone, SDL still
+// looks through all its event sources at least this often.
+constexpr std::int64_t LookThroughNs = 100'000'000;
+
+// An input method (typing through a server of its own) sends the typed text
+// on its own connection, which only SDL watches.
+bool inputMethodConfigured() {
+    for (const char* name : {"XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE", "SDL_IM_MODULE"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 double localSecondsSinceMidnight() {
     using std::chrono::system_clock;
@@ -215,6 +228,18 @@ private:
         // A replay's clock runs faster than the real one, or stands while paused.
         if (replaying_) left = played_.speed() == 0 ? PlaybackClock::PausedSliceNs : left / played_.speed();
         int ms = static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, 1'000'000));
+        // SDL's own wait where it has more to watch than the X connection:
+        // game pads (read by looking), an input method.
+        X11EventWait* x11 = window_->x11EventWait();
+        if (x11 && !inputMethod_ && SDL_NumJoysticks() <= 0) {
+            // SDL_POLLSENTINEL, the end of SDL's own round of looking, is no event.
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || x11->wait(ms) ||
+                steadyClock().nowNs() - lookedThroughNs_ >= LookThroughNs)
+                eventsWaiting_ = true;
+            else
+                nextEventsNs_ = pacer_.realNs() + EventIntervalNs;  // nothing came
+            return;
+        }
         if (SDL_WaitEventTimeout(nullptr, ms) == 1)
             eventsWaiting_ = true;
         else
@@ -227,6 +252,7 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (handle(event)) typed = true;
+        lookedThroughNs_ = steadyClock().nowNs();
         if (gamepads_.typeRepeats()) typed = true;
         return typed;
     }
@@ -344,6 +370,8 @@ private:
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
     bool eventsWaiting_ = false;  // a wait ended on an event not yet taken
+    const bool inputMethod_ = inputMethodConfigured();
+    std::int64_t lookedThroughNs_ = 0;  // SDL last looked through its event sources (steady clock)
     std::int64_t nextPictureNs_ = 0;
     std::int64_t nextAudioCheckNs_ = 0;
     bool redraw_ = false;

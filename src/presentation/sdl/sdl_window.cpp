@@ -122,6 +122,7 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error, const Remembere
         error = SDL_GetError();
         return nullptr;
     }
+    w->x11Wait_ = X11EventWait::open(w->window_);
     w->palette_ = argbPalette(DefaultPalette);
     // Once through the whole path, black: the renderer's first use of its
     // textures can be slow, and that must come before the game's clock starts.

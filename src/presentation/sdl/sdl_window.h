@@ -12,6 +12,7 @@
 
 #include "presentation/host/picture_fit.h"
 #include "presentation/sdl/smooth_scale.h"
+#include "presentation/sdl/x11_event_wait.h"
 #include "presentation/sdl/x11_shared_picture.h"
 
 namespace shootz {
@@ -60,6 +61,9 @@ public:
     // Pictures a second the display shows (60 when it does not say).
     int refreshRate() const;
 
+    // A wait on the window's X connection alone; null where it is not on X11.
+    X11EventWait* x11EventWait() const { return x11Wait_.get(); }
+
 private:
     // Palette indices or colours, one of them.
     struct Picture {
@@ -85,6 +89,7 @@ private:
     // Drawing directly on X11: the window's pixels shared with the server,
     // in place of SDL's window surface.
     std::unique_ptr<X11SharedPicture> shared_;
+    std::unique_ptr<X11EventWait> x11Wait_;
     SmoothScale smooth_;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
     std::array<std::uint32_t, 256> surfacePalette_{};

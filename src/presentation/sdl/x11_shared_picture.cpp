@@ -37,9 +37,8 @@ struct XFunctions {
     Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*);
     GC (*createGC)(Display*, Drawable, unsigned long, XGCValues*);
     int (*freeGC)(Display*, GC);
-    int (*flush)(Display*);
+    void (*send)(Display*, const char*, long);  // with nothing: Xlib's buffer out, nothing read
     int (*sync)(Display*, Bool);
-    Bool (*checkTypedEvent)(Display*, int, XEvent*);
     XErrorHandler (*setErrorHandler)(XErrorHandler);
     Bool (*shmQueryExtension)(Display*);
     XImage* (*shmCreateImage)(Display*, Visual*, unsigned int, int, char*, XShmSegmentInfo*, unsigned int,
@@ -47,7 +46,6 @@ struct XFunctions {
     Bool (*shmAttach)(Display*, XShmSegmentInfo*);
     Bool (*shmDetach)(Display*, XShmSegmentInfo*);
     Bool (*shmPutImage)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned int, unsigned int, Bool);
-    int (*shmGetEventBase)(Display*);
 
     bool load() {
         x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
@@ -59,19 +57,17 @@ struct XFunctions {
         find(x11, "XGetWindowAttributes", getWindowAttributes);
         find(x11, "XCreateGC", createGC);
         find(x11, "XFreeGC", freeGC);
-        find(x11, "XFlush", flush);
+        find(x11, "_XSend", send);
         find(x11, "XSync", sync);
-        find(x11, "XCheckTypedEvent", checkTypedEvent);
         find(x11, "XSetErrorHandler", setErrorHandler);
         find(xext, "XShmQueryExtension", shmQueryExtension);
         find(xext, "XShmCreateImage", shmCreateImage);
         find(xext, "XShmAttach", shmAttach);
         find(xext, "XShmDetach", shmDetach);
         find(xext, "XShmPutImage", shmPutImage);
-        find(xext, "XShmGetEventBase", shmGetEventBase);
-        return openDisplay && closeDisplay && displayString && getWindowAttributes && createGC && freeGC && flush &&
-               sync && checkTypedEvent && setErrorHandler && shmQueryExtension && shmCreateImage && shmAttach &&
-               shmDetach && shmPutImage && shmGetEventBase;
+        return openDisplay && closeDisplay && displayString && getWindowAttributes && createGC && freeGC && send &&
+               sync && setErrorHandler && shmQueryExtension && shmCreateImage && shmAttach && shmDetach &&
+               shmPutImage;
     }
     ~XFunctions() {
         if (xext) dlclose(xext);
@@ -106,13 +102,11 @@ struct X11SharedPicture::Connection {
     Visual* visual = nullptr;
     int depth = 0;
     GC gc = nullptr;
-    int completion = 0;  // the event type of "the server has taken the pixels"
     XShmSegmentInfo segment{};
     bool segmentMade = false;
     XImage* image = nullptr;
     SDL_Surface* surface = nullptr;
     PixelSize size;
-    bool pending = false;  // pixels sent, not yet taken
 };
 
 std::unique_ptr<X11SharedPicture> X11SharedPicture::open(SDL_Window* window) {
@@ -133,7 +127,6 @@ std::unique_ptr<X11SharedPicture> X11SharedPicture::open(SDL_Window* window) {
     XGCValues values{};
     values.graphics_exposures = False;
     c.gc = c.x.createGC(c.display, c.window, GCGraphicsExposures, &values);
-    c.completion = c.x.shmGetEventBase(c.display) + ShmCompletion;
     ownDisplay = c.display;
     handlerBefore = c.x.setErrorHandler(&onError);
     PixelSize size;
@@ -158,25 +151,8 @@ X11SharedPicture::~X11SharedPicture() {
     c.x.closeDisplay(c.display);
 }
 
-void X11SharedPicture::awaitTaken() {
-    Connection& c = *x_;
-    if (!c.pending) return;
-    XEvent event;
-    bool taken = false;
-    while (c.x.checkTypedEvent(c.display, c.completion, &event)) taken = true;
-    if (!taken) {
-        // Rare: the server has not got round to it yet. Once it answers,
-        // it has.
-        c.x.sync(c.display, False);
-        while (c.x.checkTypedEvent(c.display, c.completion, &event)) {
-        }
-    }
-    c.pending = false;
-}
-
 void X11SharedPicture::release() {
     Connection& c = *x_;
-    awaitTaken();
     if (c.surface) SDL_FreeSurface(c.surface);
     c.surface = nullptr;
     if (c.image) {
@@ -237,7 +213,6 @@ bool X11SharedPicture::fit(PixelSize size) {
 
 SDL_Surface* X11SharedPicture::surface(PixelSize size) {
     if (!fit(size)) return nullptr;
-    awaitTaken();
     return x_->surface;
 }
 
@@ -250,16 +225,10 @@ void X11SharedPicture::show(const std::vector<SDL_Rect>& rects) {
         SDL_Rect inside;
         if (SDL_IntersectRect(&r, &whole, &inside)) shown.push_back(inside);
     }
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const SDL_Rect& r = shown[i];
-        // One word back for all of them, after the last: the server takes
-        // them in order.
+    for (const SDL_Rect& r : shown)
         c.x.shmPutImage(c.display, c.window, c.gc, c.image, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                        static_cast<unsigned>(r.h), i + 1 == shown.size() ? True : False);
-    }
-    if (shown.empty()) return;
-    c.x.flush(c.display);
-    c.pending = true;
+                        static_cast<unsigned>(r.h), False);
+    if (!shown.empty()) c.x.send(c.display, nullptr, 0);
 }
 
 #else
@@ -271,7 +240,6 @@ SDL_Surface* X11SharedPicture::surface(PixelSize) { return nullptr; }
 void X11SharedPicture::show(const std::vector<SDL_Rect>&) {}
 bool X11SharedPicture::fit(PixelSize) { return false; }
 void X11SharedPicture::release() {}
-void X11SharedPicture::awaitTaken() {}
 
 #endif
 

@@ -2,9 +2,12 @@
 // The window's pixels in memory shared with the X server (MIT-SHM), sent
 // without waiting for the server: SDL's own window surface waits for the
 // server's answer after every picture, one more sleep and wake-up each
-// time. The pixels go out on a connection of their own, so that the
-// server's word that it has taken them never wakes the game's wait for
-// events; the next picture is drawn only once it has come.
+// time. The memory always holds the whole newest picture, and the server
+// copies the parts it is told to, in order: should it come to one part
+// only after the next picture is drawn, it copies that part of the newer
+// picture, and the newer picture's own parts follow. They go out on a
+// connection of their own, so that nothing of theirs wakes or holds up the
+// game's wait for events.
 #include <SDL.h>
 
 #include <memory>
@@ -24,9 +27,8 @@ public:
     X11SharedPicture(const X11SharedPicture&) = delete;
     X11SharedPicture& operator=(const X11SharedPicture&) = delete;
 
-    // The pixels, `size` big (the window's inside in pixels), once the
-    // server has taken the last ones: the same surface, holding the last
-    // picture, until the size changes. Null when they cannot be had (the
+    // The pixels, `size` big (the window's inside in pixels): the same
+    // surface, holding the last picture, until the size changes. Null when they cannot be had (the
     // window then draws through SDL).
     SDL_Surface* surface(PixelSize size);
 
@@ -38,7 +40,6 @@ private:
     X11SharedPicture() = default;
     bool fit(PixelSize size);
     void release();
-    void awaitTaken();
 
     std::unique_ptr<Connection> x_;
 };
