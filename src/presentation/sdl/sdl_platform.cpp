@@ -200,11 +200,25 @@ private:
     }
 
     std::int64_t nextServiceNs(std::int64_t realNs) override {
+        skipLooksAtTheSamePicture();
         std::int64_t next = redraw_ || shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
         if (std::optional<std::int64_t> repeat = gamepads_.nextRepeatNs())
             next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
         // The title's messages and the settings file.
         return std::min(next, realNs + comforts_.msUntilDue() * std::int64_t{1'000'000});
+    }
+
+    // Work has run past the picture's time with the screen as shown (a
+    // sprite drawn over in place): the look at that time would find nothing
+    // new and look again half a frame on, and so on while the work stands
+    // there. Those looks are taken now, so that no sleep ends for them; the
+    // pictures shown, and when, stay the same.
+    void skipLooksAtTheSamePicture() {
+        if (redraw_ || played_.speed() == 0 || !shown_.drawnSince()) return;
+        const std::int64_t model = modelNanoseconds();
+        if (nextPictureNs_ > model || !shown_.isLatest()) return;
+        const std::int64_t step = frameNs_ / 2 * std::max(played_.speed(), 1);
+        while (nextPictureNs_ <= model) nextPictureNs_ += step;
     }
 
     // While an online game waits for the other side, the real clock is
