@@ -54,6 +54,19 @@ constexpr std::int64_t LeadNs = 20'000'000;
 constexpr std::int64_t QuietLeadNs = 100'000'000;
 // How often the audio output is asked whether it keeps up.
 constexpr std::int64_t AudioCheckNs = 250'000'000;
+// While the program waits on the window's X connection alone, SDL still
+// looks through all its event sources at least this often.
+constexpr std::int64_t LookThroughNs = 100'000'000;
+
+// An input method (typing through a server of its own) sends the typed text
+// on its own connection, which only SDL watches.
+bool inputMethodConfigured() {
+    for (const char* name : {"XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE", "SDL_IM_MODULE"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
 
 double localSecondsSinceMidnight() {
     using std::chrono::system_clock;
@@ -191,6 +204,7 @@ private:
     }
 
     std::int64_t nextServiceNs(std::int64_t realNs) override {
+        skipLooksAtTheSamePicture();
         std::int64_t next = redraw_ || shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
         if (std::optional<std::int64_t> repeat = gamepads_.nextRepeatNs())
             next = std::min(next, *repeat - (steadyClock().nowNs() - realNs));
@@ -201,6 +215,19 @@ private:
     // Before the audio output is first tried, a sound would open it and play at once.
     bool atRest() override {
         return !redraw_ && !shown_.drawnSince() && audioTried_ && (!audio_ || audio_->atRest());
+    }
+
+    // Work has run past the picture's time with the screen as shown (a
+    // sprite drawn over in place): the look at that time would find nothing
+    // new and look again half a frame on, and so on while the work stands
+    // there. Those looks are taken now, so that no sleep ends for them; the
+    // pictures shown, and when, stay the same.
+    void skipLooksAtTheSamePicture() {
+        if (redraw_ || played_.speed() == 0 || !shown_.drawnSince()) return;
+        const std::int64_t model = modelNanoseconds();
+        if (nextPictureNs_ > model || !shown_.isLatest()) return;
+        const std::int64_t step = frameNs_ / 2 * std::max(played_.speed(), 1);
+        while (nextPictureNs_ <= model) nextPictureNs_ += step;
     }
 
     // While an online game waits for the other side, the real clock is
@@ -224,6 +251,18 @@ private:
         // A replay's clock runs faster than the real one, or stands while paused.
         if (replaying_) left = played_.speed() == 0 ? PlaybackClock::PausedSliceNs : left / played_.speed();
         int ms = static_cast<int>(std::min<std::int64_t>((left + 999'999) / 1'000'000, 1'000'000));
+        // SDL's own wait where it has more to watch than the X connection:
+        // game pads (read by looking), an input method.
+        X11EventWait* x11 = window_->x11EventWait();
+        if (x11 && !inputMethod_ && SDL_NumJoysticks() <= 0) {
+            // SDL_POLLSENTINEL, the end of SDL's own round of looking, is no event.
+            if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) || x11->wait(ms) ||
+                steadyClock().nowNs() - lookedThroughNs_ >= LookThroughNs)
+                eventsWaiting_ = true;
+            else
+                nextEventsNs_ = pacer_.realNs() + EventIntervalNs;  // nothing came
+            return;
+        }
         if (SDL_WaitEventTimeout(nullptr, ms) == 1)
             eventsWaiting_ = true;
         else
@@ -236,6 +275,7 @@ private:
         SDL_Event event;
         while (SDL_PollEvent(&event))
             if (handle(event)) typed = true;
+        lookedThroughNs_ = steadyClock().nowNs();
         if (gamepads_.typeRepeats()) typed = true;
         return typed;
     }
@@ -330,12 +370,12 @@ private:
     }
 
     // After a window event the whole picture goes out again; otherwise the
-    // window is told which rows differ from what it shows.
+    // window is told where the picture differs from what it shows.
     void present() {
         bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
-        if (changesOnly) shown_.findChangedRows(changedRows_);
+        if (changesOnly) findChangedSpans(shown_.pixels(), screenPixels(), shown_.size().width, changedSpans_);
         shown_.takeScreen();
-        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedRows_ : nullptr);
+        window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedSpans_ : nullptr);
         redraw_ = false;
     }
 
@@ -353,11 +393,13 @@ private:
     RealtimePacer pacer_;
     std::int64_t nextEventsNs_ = 0;
     bool eventsWaiting_ = false;  // a wait ended on an event not yet taken
+    const bool inputMethod_ = inputMethodConfigured();
+    std::int64_t lookedThroughNs_ = 0;  // SDL last looked through its event sources (steady clock)
     std::int64_t nextPictureNs_ = 0;
     std::int64_t nextAudioCheckNs_ = 0;
     bool redraw_ = false;
     ShownPicture shown_;             // what the window shows
-    std::vector<bool> changedRows_;  // rows of the next picture that differ from it
+    std::vector<ColumnSpan> changedSpans_;  // where the next picture differs from it
     RoundInFront roundInFront_;
     RoundKeys roundKeys_;
     WindowComforts comforts_;  // pause, volume, screenshots, title, settings

@@ -112,15 +112,17 @@ std::unique_ptr<GameWindow> GameWindow::open(std::string& error, const Remembere
         // and by our own scaler: SDL's smooth stretch of the whole sharp
         // picture costs several milliseconds a picture, ours a fraction.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (suitsTheScaler(SDL_GetWindowPixelFormat(w->window_)))
+        if (suitsTheScaler(SDL_GetWindowPixelFormat(w->window_))) {
             w->drawsDirectly_ = true;
-        else
+            w->shared_ = X11SharedPicture::open(w->window_);
+        } else
             w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!w->renderer_ && !w->drawsDirectly_) {
         error = SDL_GetError();
         return nullptr;
     }
+    w->x11Wait_ = X11EventWait::open(w->window_);
     w->palette_ = argbPalette(DefaultPalette);
     // Once through the whole path, black: the renderer's first use of its
     // textures can be slow, and that must come before the game's clock starts.
@@ -135,6 +137,7 @@ bool GameWindow::Picture::holdsPicture() const {
 }
 
 GameWindow::~GameWindow() {
+    shared_.reset();  // before the window it draws on goes
     if (sharp_) SDL_DestroyTexture(sharp_);
     if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -182,19 +185,26 @@ void fillBars(SDL_Surface* surface, PixelRect box) {
 
 }  // namespace
 
-void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>* changedRows) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+void GameWindow::presentDirectly(const Picture& picture, const std::vector<ColumnSpan>* changed) {
+    SDL_Surface* surface = nullptr;
+    if (shared_) {
+        PixelSize inside;
+        SDL_GetWindowSizeInPixels(window_, &inside.width, &inside.height);
+        surface = shared_->surface(inside);
+        if (!surface) shared_.reset();  // SDL's own surface from now on
+    }
+    if (!surface) surface = SDL_GetWindowSurface(window_);
     if (!surface || surface->w <= 0 || surface->h <= 0) return;
     const PixelSize size = picture.size;
     bool havePicture = picture.holdsPicture() && suitsTheScaler(surface->format->format);
     PixelRect box = letterbox({surface->w, surface->h});
     if (!havePicture) box = {0, 0, 0, 0};
     // The rest of the last picture is still on this very surface.
-    bool onlyChanges = changedRows && picture.indices && havePicture && surface == drawnSurface_ &&
+    bool onlyChanges = changed && picture.indices && havePicture && surface == drawnSurface_ &&
                        PixelSize{surface->w, surface->h} == drawnSurfaceSize_ && box == drawnBox_ &&
                        surface->format->format == surfaceFormat_ && smooth_.picture == size;
     if (!onlyChanges) fillBars(surface, box);
-    std::vector<RowRun> runs;
+    std::vector<PixelRect> drawn;
     if (havePicture) {
         if (surface->format->format != surfaceFormat_) {
             for (std::size_t i = 0; i < palette_.size(); ++i)
@@ -210,8 +220,8 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
                            static_cast<std::ptrdiff_t>(box.x) * 4;
             auto* out = reinterpret_cast<std::uint32_t*>(corner);
             if (onlyChanges) {
-                runs = drawChangedRows(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4,
-                                       *changedRows);
+                drawn = drawChangedSpans(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4,
+                                         *changed);
             } else if (picture.indices) {
                 drawSmoothly(smooth_, picture.indices->data(), surfacePalette_, out, surface->pitch / 4);
             } else {
@@ -229,13 +239,19 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
         }
     }
     if (onlyChanges) {
-        if (runs.empty()) return;
+        if (drawn.empty()) return;
         std::vector<SDL_Rect> rects;
-        for (const RowRun& run : runs) rects.push_back({box.x, box.y + run.first, box.width, run.end - run.first});
-        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+        for (const PixelRect& r : drawn) rects.push_back({box.x + r.x, box.y + r.y, r.width, r.height});
+        if (shared_)
+            shared_->show(rects);
+        else
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
         return;
     }
-    SDL_UpdateWindowSurface(window_);
+    if (shared_)
+        shared_->show({{0, 0, surface->w, surface->h}});
+    else
+        SDL_UpdateWindowSurface(window_);
     // Only the game's own picture may have changed rows drawn over it.
     drawnSurface_ = havePicture && picture.indices ? surface : nullptr;
     drawnSurfaceSize_ = {surface->w, surface->h};
@@ -243,17 +259,17 @@ void GameWindow::presentDirectly(const Picture& picture, const std::vector<bool>
 }
 
 void GameWindow::present(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                         const std::vector<bool>* changedRows) {
-    show({&pixels, nullptr, size}, changedRows);
+                         const std::vector<ColumnSpan>* changed) {
+    show({&pixels, nullptr, size}, changed);
 }
 
 void GameWindow::presentColours(const std::vector<std::uint32_t>& colours, PixelSize size) {
     show({nullptr, &colours, size}, nullptr);
 }
 
-void GameWindow::show(const Picture& picture, const std::vector<bool>* changedRows) {
+void GameWindow::show(const Picture& picture, const std::vector<ColumnSpan>* changed) {
     if (drawsDirectly_) {
-        presentDirectly(picture, changedRows);
+        presentDirectly(picture, changed);
         return;
     }
     // With a graphics card the whole picture goes up each time: the card's

@@ -12,6 +12,8 @@
 
 #include "presentation/host/picture_fit.h"
 #include "presentation/sdl/smooth_scale.h"
+#include "presentation/sdl/x11_event_wait.h"
+#include "presentation/sdl/x11_shared_picture.h"
 
 namespace shootz {
 
@@ -35,11 +37,12 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Shows a picture of palette indices, rows top to bottom; an empty one
-    // shows black (before the first screen mode). `changedRows`, when given,
-    // flags the picture rows that differ from the picture presented last:
-    // the window may then redraw those alone.
+    // shows black (before the first screen mode). `changed`, when given,
+    // holds for each picture row the columns that differ from the picture
+    // presented last (findChangedSpans): the window may then redraw those
+    // alone.
     void present(const std::vector<std::uint8_t>& pixels, PixelSize size,
-                 const std::vector<bool>* changedRows = nullptr);
+                 const std::vector<ColumnSpan>* changed = nullptr);
 
     // Shows a picture of colours (0xAARRGGBB) at the screen's size, as the
     // screen's own is shown: the host's picture over the game's.
@@ -58,6 +61,9 @@ public:
     // Pictures a second the display shows (60 when it does not say).
     int refreshRate() const;
 
+    // A wait on the window's X connection alone; null where it is not on X11.
+    X11EventWait* x11EventWait() const { return x11Wait_.get(); }
+
 private:
     // Palette indices or colours, one of them.
     struct Picture {
@@ -69,9 +75,9 @@ private:
 
     GameWindow() = default;
     bool fitTextures(PixelSize picture, PixelSize final);
-    void show(const Picture& picture, const std::vector<bool>* changedRows);
+    void show(const Picture& picture, const std::vector<ColumnSpan>* changed);
     // Without a graphics card: our own scaler into the window's pixels.
-    void presentDirectly(const Picture& picture, const std::vector<bool>* changedRows);
+    void presentDirectly(const Picture& picture, const std::vector<ColumnSpan>* changed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -80,6 +86,10 @@ private:
     PixelSize pictureSize_, sharpSize_;
     std::array<std::uint32_t, 256> palette_{};
     bool drawsDirectly_ = false;  // no renderer: the window surface and smooth_
+    // Drawing directly on X11: the window's pixels shared with the server,
+    // in place of SDL's window surface.
+    std::unique_ptr<X11SharedPicture> shared_;
+    std::unique_ptr<X11EventWait> x11Wait_;
     SmoothScale smooth_;
     Uint32 surfaceFormat_ = SDL_PIXELFORMAT_UNKNOWN;  // the format surfacePalette_ is in
     std::array<std::uint32_t, 256> surfacePalette_{};

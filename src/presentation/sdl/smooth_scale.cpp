@@ -41,6 +41,16 @@ SmoothScale smoothScale(PixelSize picture, PixelSize final) {
     s.pictureRow.resize(static_cast<std::size_t>(picture.width));
     for (auto& row : s.built) row.resize(static_cast<std::size_t>(final.width));
     s.builtRow = {-1, -1};
+    s.columnStart.assign(static_cast<std::size_t>(picture.width), final.width);
+    s.columnEnd.assign(static_cast<std::size_t>(picture.width), 0);
+    for (int o = 0; o < final.width; ++o) {
+        const SmoothStep& c = s.columns[static_cast<std::size_t>(o)];
+        for (int x : {c.first, c.second}) {
+            auto at = static_cast<std::size_t>(x);
+            s.columnStart[at] = std::min(s.columnStart[at], o);
+            s.columnEnd[at] = std::max(s.columnEnd[at], o + 1);
+        }
+    }
     return s;
 }
 
@@ -84,36 +94,44 @@ struct ColourRows {
     }
 };
 
-// Picture row `y` scaled across to the final width, built into a slot not
-// holding `keep` unless one already holds it. Rows are asked for top to
-// bottom, so a row dropped here is never needed again this picture.
+// Output columns `from` to `to` - 1 of the whole.
+struct OutputColumns {
+    int from = 0, to = 0;
+};
+
+// Picture row `y` scaled across to the final width (`built`: the output
+// columns to work out), built into a slot not holding `keep` unless one
+// already holds it. Rows are asked for top to bottom, so a row dropped here
+// is never needed again this picture; each row is asked for with the same
+// columns, or fewer, all through a picture.
 template <class Rows>
-const std::uint32_t* scaledRow(SmoothScale& s, const Rows& rows, int y, int keep) {
+const std::uint32_t* scaledRow(SmoothScale& s, const Rows& rows, int y, int keep, OutputColumns built) {
     for (std::size_t slot = 0; slot < 2; ++slot)
         if (s.builtRow[slot] == y) return s.built[slot].data();
     std::size_t slot = s.builtRow[0] == keep ? 1 : 0;
     std::uint32_t* colours = s.pictureRow.data();
     rows.colours(y, colours);
     std::uint32_t* to = s.built[slot].data();
-    for (std::size_t x = 0; x < s.columns.size(); ++x) {
-        const SmoothStep& c = s.columns[x];
+    for (int x = built.from; x < built.to; ++x) {
+        const SmoothStep& c = s.columns[static_cast<std::size_t>(x)];
         to[x] = c.weight == 0 ? colours[c.first] : blendPixels(colours[c.first], colours[c.second], c.weight);
     }
     s.builtRow[slot] = y;
     return to;
 }
 
-// Output row `r` into `out`.
+// Output row `r` into `out`, its columns `drawn` (`built`: those to work
+// out of its picture rows, at least `drawn`).
 template <class Rows>
-void drawRow(SmoothScale& s, const Rows& rows, const SmoothStep& r, std::uint32_t* out) {
-    const std::size_t width = s.columns.size();
-    const std::uint32_t* first = scaledRow(s, rows, r.first, -1);
+void drawRow(SmoothScale& s, const Rows& rows, const SmoothStep& r, std::uint32_t* out, OutputColumns drawn,
+             OutputColumns firstBuilt, OutputColumns secondBuilt) {
+    const std::uint32_t* first = scaledRow(s, rows, r.first, -1, firstBuilt);
     if (r.weight == 0 || rows.same(r.first, r.second)) {
-        std::memcpy(out, first, width * sizeof *out);
+        std::memcpy(out + drawn.from, first + drawn.from, static_cast<std::size_t>(drawn.to - drawn.from) * sizeof *out);
     } else {
-        const std::uint32_t* second = scaledRow(s, rows, r.second, r.first);
+        const std::uint32_t* second = scaledRow(s, rows, r.second, r.first, secondBuilt);
         // The game's pictures are mostly even areas of one colour.
-        for (std::size_t x = 0; x < width; ++x)
+        for (int x = drawn.from; x < drawn.to; ++x)
             out[x] = first[x] == second[x] ? first[x] : blendPixels(first[x], second[x], r.weight);
     }
 }
@@ -121,8 +139,9 @@ void drawRow(SmoothScale& s, const Rows& rows, const SmoothStep& r, std::uint32_
 template <class Rows>
 void drawAllRows(SmoothScale& s, const Rows& rows, std::uint32_t* out, std::ptrdiff_t pitch) {
     s.builtRow = {-1, -1};  // a new picture
+    const OutputColumns all{0, static_cast<int>(s.columns.size())};
     for (const SmoothStep& r : s.rows) {
-        drawRow(s, rows, r, out);
+        drawRow(s, rows, r, out, all, all, all);
         out += pitch;
     }
 }
@@ -138,25 +157,75 @@ void drawColoursSmoothly(SmoothScale& s, const std::uint32_t* pixels, std::uint3
     drawAllRows(s, ColourRows{pixels, s.picture.width}, out, pitch);
 }
 
-std::vector<RowRun> drawChangedRows(SmoothScale& s, const std::uint8_t* pixels,
-                                    const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
-                                    std::ptrdiff_t pitch, const std::vector<bool>& changed) {
+void findChangedSpans(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                      std::vector<ColumnSpan>& changed) {
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    const std::size_t height = w == 0 ? 0 : std::min(before.size(), after.size()) / w;
+    changed.assign(height, ColumnSpan{});
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* a = before.data() + y * w;
+        const std::uint8_t* b = after.data() + y * w;
+        if (std::memcmp(a, b, w) == 0) continue;
+        std::size_t first = 0, end = w;
+        while (a[first] == b[first]) ++first;
+        while (a[end - 1] == b[end - 1]) --end;
+        changed[y] = {static_cast<int>(first), static_cast<int>(end)};
+    }
+}
+
+namespace {
+
+// The output columns that show any of `span`'s picture columns.
+OutputColumns outputColumnsOf(const SmoothScale& s, ColumnSpan span) {
+    OutputColumns out{static_cast<int>(s.columns.size()), 0};
+    for (int x = std::max(span.first, 0); x < std::min(span.end, s.picture.width); ++x) {
+        out.from = std::min(out.from, s.columnStart[static_cast<std::size_t>(x)]);
+        out.to = std::max(out.to, s.columnEnd[static_cast<std::size_t>(x)]);
+    }
+    return out.from < out.to ? out : OutputColumns{};
+}
+
+OutputColumns hull(OutputColumns a, OutputColumns b) {
+    if (a.from >= a.to) return b;
+    if (b.from >= b.to) return a;
+    return {std::min(a.from, b.from), std::max(a.to, b.to)};
+}
+
+}  // namespace
+
+std::vector<PixelRect> drawChangedSpans(SmoothScale& s, const std::uint8_t* pixels,
+                                        const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
+                                        std::ptrdiff_t pitch, const std::vector<ColumnSpan>& changed) {
     s.builtRow = {-1, -1};
     const IndexedRows rows{pixels, palette, s.picture.width};
-    std::vector<RowRun> runs;
-    auto flagged = [&](int row) {
-        return static_cast<std::size_t>(row) < changed.size() && changed[static_cast<std::size_t>(row)];
-    };
+    const int height = s.picture.height;
+    // Each picture row's changed output columns, and those its scaled row
+    // must hold: an output row blends it with a neighbour, whose changes
+    // it must show too.
+    std::vector<OutputColumns> own(static_cast<std::size_t>(height)), built(static_cast<std::size_t>(height));
+    for (int y = 0; y < height && static_cast<std::size_t>(y) < changed.size(); ++y)
+        own[static_cast<std::size_t>(y)] = outputColumnsOf(s, changed[static_cast<std::size_t>(y)]);
+    for (int y = 0; y < height; ++y) {
+        OutputColumns b = own[static_cast<std::size_t>(y)];
+        if (y > 0) b = hull(b, own[static_cast<std::size_t>(y - 1)]);
+        if (y + 1 < height) b = hull(b, own[static_cast<std::size_t>(y + 1)]);
+        built[static_cast<std::size_t>(y)] = b;
+    }
+    std::vector<PixelRect> drawn;
     for (int o = 0; o < static_cast<int>(s.rows.size()); ++o) {
         const SmoothStep& r = s.rows[static_cast<std::size_t>(o)];
-        if (!flagged(r.first) && !(r.weight != 0 && flagged(r.second))) continue;
-        drawRow(s, rows, r, out + o * pitch);
-        if (!runs.empty() && runs.back().end == o)
-            runs.back().end = o + 1;
+        OutputColumns columns = own[static_cast<std::size_t>(r.first)];
+        if (r.weight != 0) columns = hull(columns, own[static_cast<std::size_t>(r.second)]);
+        if (columns.from >= columns.to) continue;
+        drawRow(s, rows, r, out + o * pitch, columns, built[static_cast<std::size_t>(r.first)],
+                built[static_cast<std::size_t>(r.second)]);
+        PixelRect* last = drawn.empty() ? nullptr : &drawn.back();
+        if (last && last->y + last->height == o && last->x == columns.from && last->width == columns.to - columns.from)
+            ++last->height;
         else
-            runs.push_back({o, o + 1});
+            drawn.push_back({columns.from, o, columns.to - columns.from, 1});
     }
-    return runs;
+    return drawn;
 }
 
 }  // namespace shootz

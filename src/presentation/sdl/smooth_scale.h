@@ -34,6 +34,9 @@ struct SmoothScale {
     std::vector<std::uint32_t> pictureRow;           // one picture row through the palette
     std::array<std::vector<std::uint32_t>, 2> built;  // picture rows scaled across to the final width
     std::array<int, 2> builtRow{};                    // which picture row each holds (-1: none)
+    // For each picture column, the output columns that take from it:
+    // columnStart[x] to columnEnd[x] - 1 (none: start >= end).
+    std::vector<int> columnStart, columnEnd;
 };
 
 // The tables and row space for this picture in this final size (with the
@@ -55,18 +58,25 @@ void drawSmoothly(SmoothScale& scale, const std::uint8_t* pixels, const std::arr
 // held.
 void drawColoursSmoothly(SmoothScale& scale, const std::uint32_t* pixels, std::uint32_t* out, std::ptrdiff_t pitch);
 
-// Output rows first to end - 1.
-struct RowRun {
+// Columns first to end - 1 of one picture row; first == end: none.
+struct ColumnSpan {
     int first = 0, end = 0;
-    bool operator==(const RowRun&) const = default;
+    bool empty() const { return first >= end; }
+    bool operator==(const ColumnSpan&) const = default;
 };
 
-// Draws, as drawSmoothly does, only the output rows that show a picture row
-// flagged in `changed` (one flag a picture row), and leaves the others as
-// they are: in play a picture differs from the one shown before in a few
-// rows only. Returns the runs of output rows drawn, top to bottom.
-std::vector<RowRun> drawChangedRows(SmoothScale& scale, const std::uint8_t* pixels,
-                                    const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
-                                    std::ptrdiff_t pitch, const std::vector<bool>& changed);
+// For each row of two pictures of `width` columns, the columns from the
+// first to the last that differ (all rows alike: all empty).
+void findChangedSpans(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                      std::vector<ColumnSpan>& changed);
+
+// Draws, as drawSmoothly does, only the output pixels that show a picture
+// pixel within the spans of `changed` (one span a picture row), and leaves
+// the others as they are: in play a picture differs from the one shown
+// before in a few small places only. Returns the rectangles of output
+// pixels drawn (in `out`'s coordinates), top to bottom.
+std::vector<PixelRect> drawChangedSpans(SmoothScale& scale, const std::uint8_t* pixels,
+                                        const std::array<std::uint32_t, 256>& palette, std::uint32_t* out,
+                                        std::ptrdiff_t pitch, const std::vector<ColumnSpan>& changed);
 
 }  // namespace shootz

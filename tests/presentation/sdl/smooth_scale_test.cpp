@@ -110,9 +110,11 @@ TEST(SmoothScale, MostRowsOf320x200At960AreCopiesAndEachPictureRowIsEvenlyTall) 
     EXPECT_LE(blended, 200);
 }
 
-// In play a picture differs from the one shown before in a few rows: drawn
-// over the last picture, those rows alone give the whole new picture.
-TEST(SmoothScale, RedrawingTheChangedRowsGivesTheWholeNewPicture) {
+// In play a picture differs from the one shown before in a few small
+// places: drawn over the last picture, the output pixels that show them
+// alone give the whole new picture, and the rectangles said to be drawn
+// hold every output pixel that changed.
+TEST(SmoothScale, RedrawingTheChangedSpansGivesTheWholeNewPicture) {
     for (auto [picture, final] : {std::pair{PixelSize{320, 200}, PixelSize{1280, 960}},
                                   std::pair{PixelSize{640, 480}, PixelSize{1280, 960}},
                                   std::pair{PixelSize{320, 200}, letterboxSize({1000, 700})}}) {
@@ -125,44 +127,54 @@ TEST(SmoothScale, RedrawingTheChangedRowsGivesTheWholeNewPicture) {
         std::vector<std::uint8_t> before(width * static_cast<std::size_t>(picture.height));
         for (auto& p : before) p = static_cast<std::uint8_t>(random() % 3);  // rows often alike, as in the game
         std::vector<std::uint8_t> after = before;
-        // The top and bottom rows, a lone row and two neighbours.
-        std::vector<bool> changed(static_cast<std::size_t>(picture.height), false);
-        for (int row : {0, 41, 100, 101, picture.height - 1}) {
-            changed[static_cast<std::size_t>(row)] = true;
-            after[static_cast<std::size_t>(row) * width + 7] ^= 1;
-        }
+        // The corners, a lone pixel, two neighbouring rows changed in
+        // different columns, and a row changed at both ends.
+        const int right = picture.width - 1, bottom = picture.height - 1;
+        for (auto [x, y] : {std::pair{0, 0}, {right, 0}, {7, 41}, {30, 100}, {200, 101}, {0, 150}, {right, 150},
+                            {right, bottom}})
+            after[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] ^= 1;
+
+        std::vector<ColumnSpan> spans;
+        findChangedSpans(before, after, picture.width, spans);
+        ASSERT_EQ(spans.size(), static_cast<std::size_t>(picture.height));
+        EXPECT_EQ(spans[0], (ColumnSpan{0, picture.width}));
+        EXPECT_EQ(spans[41], (ColumnSpan{7, 8}));
+        EXPECT_EQ(spans[150], (ColumnSpan{0, picture.width}));
+        EXPECT_TRUE(spans[42].empty());
 
         const int pitch = final.width + 5;
         const auto outSize = static_cast<std::size_t>(pitch * final.height);
         SmoothScale scale = smoothScale(picture, final);
         std::vector<std::uint32_t> shown(outSize, 0x12345678u), whole(outSize, 0x12345678u);
         drawSmoothly(scale, before.data(), palette, shown.data(), pitch);
-        std::vector<std::uint32_t> unchanged = shown;
+        const std::vector<std::uint32_t> old = shown;
 
-        EXPECT_TRUE(drawChangedRows(scale, before.data(), palette, shown.data(), pitch,
-                                    std::vector<bool>(changed.size(), false))
-                        .empty());
-        EXPECT_EQ(shown, unchanged);
+        findChangedSpans(before, before, picture.width, spans);
+        EXPECT_TRUE(drawChangedSpans(scale, before.data(), palette, shown.data(), pitch, spans).empty());
+        EXPECT_EQ(shown, old);
 
-        std::vector<RowRun> runs = drawChangedRows(scale, after.data(), palette, shown.data(), pitch, changed);
+        findChangedSpans(before, after, picture.width, spans);
+        std::vector<PixelRect> drawn = drawChangedSpans(scale, after.data(), palette, shown.data(), pitch, spans);
         drawSmoothly(scale, after.data(), palette, whole.data(), pitch);
         EXPECT_EQ(shown, whole);
 
-        // Exactly the output rows that show a changed picture row, in runs.
-        std::vector<RowRun> expected;
-        for (int o = 0; o < final.height; ++o) {
-            const SmoothStep& r = scale.rows[static_cast<std::size_t>(o)];
-            bool shown = changed[static_cast<std::size_t>(r.first)] ||
-                         (r.weight != 0 && changed[static_cast<std::size_t>(r.second)]);
-            if (!shown) continue;
-            if (!expected.empty() && expected.back().end == o)
-                expected.back().end = o + 1;
-            else
-                expected.push_back({o, o + 1});
+        std::vector<bool> inRect(outSize, false);
+        std::size_t area = 0;
+        for (const PixelRect& r : drawn) {
+            area += static_cast<std::size_t>(r.width * r.height);
+            for (int y = r.y; y < r.y + r.height; ++y)
+                for (int x = r.x; x < r.x + r.width; ++x) inRect[static_cast<std::size_t>(y * pitch + x)] = true;
         }
-        EXPECT_EQ(runs, expected);
-        EXPECT_EQ(runs.front().first, 0);
-        EXPECT_EQ(runs.back().end, final.height);
+        for (int y = 0; y < final.height; ++y)
+            for (int x = 0; x < final.width; ++x) {
+                const auto at = static_cast<std::size_t>(y * pitch + x);
+                if (whole[at] != old[at]) {
+                    ASSERT_TRUE(inRect[at]) << "a changed pixel left out at " << x << "," << y;
+                }
+            }
+        // The lone pixels cost a few output pixels, not whole rows: all told
+        // less than the three whole rows changed (each some 5 output rows).
+        EXPECT_LT(area, static_cast<std::size_t>(final.width) * 20) << drawn.size() << " rectangles";
     }
 }
 
