@@ -144,11 +144,19 @@ TEST_F(AudioDisk, PlaysTheTuneAtItsPitchesAndLengths) {
     std::vector<Segment> segments = soundingSegments(samples, peak / 2);
     ASSERT_EQ(segments.size(), notes.size());
     const double ms = AudioSampleRate / 1000.0;
+    // SDL's thread writes a buffer of silence whenever it runs before the
+    // output is started (the device opens paused); the output's clock counts
+    // from its first take, so the file may lead it by whole buffers. On a
+    // busy machine it does.
+    const std::int64_t leadIn =
+        (segments[0].begin - firstSampleOfTick(notes[0].startTick) + AudioBufferSamples / 2) / AudioBufferSamples *
+        AudioBufferSamples;
+    EXPECT_GE(leadIn, 0);
     for (std::size_t i = 0; i < notes.size(); ++i) {
         SCOPED_TRACE("note " + std::to_string(i) + " of " + std::to_string(notes[i].frequency) + " Hz");
         std::int64_t begin = firstSampleOfTick(notes[i].startTick);
         std::int64_t length = firstSampleOfTick(notes[i].startTick + notes[i].ticks) - begin;
-        EXPECT_NEAR(segments[i].begin, begin, 2 * ms);
+        EXPECT_NEAR(segments[i].begin, leadIn + begin, 2 * ms);
         EXPECT_NEAR(segments[i].end - segments[i].begin, length, 2 * ms);
         EXPECT_NEAR(frequencyIn(samples, segments[i]), notes[i].frequency, 0.02 * notes[i].frequency);
     }
