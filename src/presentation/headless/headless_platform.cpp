@@ -5,7 +5,8 @@
 namespace shootz {
 
 void HeadlessPlatform::clockAdvanced(std::int64_t& modelNs) {
-    if (onTime && modelNs >= wakeNs_) onTime(modelNs);
+    // A host around this one passes on every advance, watched or not.
+    if (onTime && modelNs >= clockWatchedFromNs()) onTime(modelNs);
 }
 
 void HeadlessPlatform::idleUntil(std::int64_t& modelNs, std::int64_t untilNs) {

@@ -27,10 +27,7 @@ public:
     std::function<void(std::int64_t modelNs)> onTime;
     // The hook has nothing due before `modelNs`: work before then does not
     // call it. Checkpoints and waits call their hooks all the same.
-    void wakeAt(std::int64_t modelNs) {
-        wakeNs_ = modelNs;
-        watchClockFrom(modelNs);
-    }
+    void wakeAt(std::int64_t modelNs) { watchClockFrom(modelNs); }
     // Called at the program's checkpoints (a screen entered, readLine waiting).
     std::function<void()> onCheckpoint;
 
@@ -38,7 +35,6 @@ public:
 
 private:
     double clockAtStart_;
-    std::int64_t wakeNs_ = 0;
     bool shutDown_ = false;
 };
 
