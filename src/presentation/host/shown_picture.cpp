@@ -1,5 +1,6 @@
 #include "presentation/host/shown_picture.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "presentation/screen.h"
@@ -31,18 +32,30 @@ bool ShownPicture::sameSizeAsScreen() const {
     return screenSize() == size_ && screenPixels().size() == pixels_.size() && size_.width > 0;
 }
 
-void ShownPicture::findChangedRows(std::vector<bool>& changed) const {
-    const std::vector<std::uint8_t>& screen = screenPixels();
-    const auto width = static_cast<std::size_t>(size_.width);
-    changed.assign(static_cast<std::size_t>(size_.height), false);
-    for (std::size_t y = 0; y < changed.size(); ++y)
-        changed[y] = std::memcmp(screen.data() + y * width, pixels_.data() + y * width, width) != 0;
+void ShownPicture::findChangedSpans(std::vector<ColumnSpan>& changed) const {
+    shootz::findChangedSpans(pixels_, screenPixels(), size_.width, changed);
 }
 
 void ShownPicture::takeScreen() {
     pixels_ = screenPixels();
     size_ = screenSize();
     sameAt_ = screenDrawings();
+}
+
+void findChangedSpans(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                      std::vector<ColumnSpan>& changed) {
+    const auto w = static_cast<std::size_t>(std::max(width, 0));
+    const std::size_t height = w == 0 ? 0 : std::min(before.size(), after.size()) / w;
+    changed.assign(height, ColumnSpan{});
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* a = before.data() + y * w;
+        const std::uint8_t* b = after.data() + y * w;
+        if (std::memcmp(a, b, w) == 0) continue;
+        std::size_t first = 0, end = w;
+        while (a[first] == b[first]) ++first;
+        while (a[end - 1] == b[end - 1]) --end;
+        changed[y] = {static_cast<int>(first), static_cast<int>(end)};
+    }
 }
 
 }  // namespace shootz

@@ -1,6 +1,6 @@
 #pragma once
 // The picture a host shows, beside the screen's: whether it is still the
-// newest, which rows differ, and a copy of the screen to show next. The
+// newest, where it differs, and a copy of the screen to show next. The
 // window and the browser keep one each.
 #include <cstdint>
 #include <optional>
@@ -12,6 +12,18 @@ namespace shootz {
 
 // The screen's size in pixels; 0 x 0 before the first screen mode.
 PixelSize screenSize();
+
+// Columns first to end - 1 of one picture row; first == end: none.
+struct ColumnSpan {
+    int first = 0, end = 0;
+    bool empty() const { return first >= end; }
+    bool operator==(const ColumnSpan&) const = default;
+};
+
+// For each row of two pictures of `width` columns, the columns from the
+// first to the last that differ (all rows alike: all empty).
+void findChangedSpans(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
+                      std::vector<ColumnSpan>& changed);
 
 class ShownPicture {
 public:
@@ -27,11 +39,12 @@ public:
     // found the same): only then can a new picture be due.
     bool drawnSince() const;
 
-    // The screen is the size shown, and not empty: changed rows make sense.
+    // The screen is the size shown, and not empty: changes make sense.
     bool sameSizeAsScreen() const;
 
-    // With sameSizeAsScreen(): for each row, whether the screen's differs.
-    void findChangedRows(std::vector<bool>& changed) const;
+    // With sameSizeAsScreen(): for each row, the columns where the screen's
+    // differs (the window redraws those, the browser the rows that have any).
+    void findChangedSpans(std::vector<ColumnSpan>& changed) const;
 
     // Takes the screen's picture as the one shown.
     void takeScreen();

@@ -373,7 +373,7 @@ private:
     // window is told where the picture differs from what it shows.
     void present() {
         bool changesOnly = !redraw_ && shown_.sameSizeAsScreen();
-        if (changesOnly) findChangedSpans(shown_.pixels(), screenPixels(), shown_.size().width, changedSpans_);
+        if (changesOnly) shown_.findChangedSpans(changedSpans_);
         shown_.takeScreen();
         window_->present(shown_.pixels(), shown_.size(), changesOnly ? &changedSpans_ : nullptr);
         redraw_ = false;

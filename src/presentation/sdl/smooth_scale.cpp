@@ -157,22 +157,6 @@ void drawColoursSmoothly(SmoothScale& s, const std::uint32_t* pixels, std::uint3
     drawAllRows(s, ColourRows{pixels, s.picture.width}, out, pitch);
 }
 
-void findChangedSpans(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                      std::vector<ColumnSpan>& changed) {
-    const auto w = static_cast<std::size_t>(std::max(width, 0));
-    const std::size_t height = w == 0 ? 0 : std::min(before.size(), after.size()) / w;
-    changed.assign(height, ColumnSpan{});
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* a = before.data() + y * w;
-        const std::uint8_t* b = after.data() + y * w;
-        if (std::memcmp(a, b, w) == 0) continue;
-        std::size_t first = 0, end = w;
-        while (a[first] == b[first]) ++first;
-        while (a[end - 1] == b[end - 1]) --end;
-        changed[y] = {static_cast<int>(first), static_cast<int>(end)};
-    }
-}
-
 namespace {
 
 // The output columns that show any of `span`'s picture columns.

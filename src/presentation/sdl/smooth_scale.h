@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "presentation/host/picture_fit.h"
+#include "presentation/host/shown_picture.h"
 
 namespace shootz {
 
@@ -57,18 +58,6 @@ void drawSmoothly(SmoothScale& scale, const std::uint8_t* pixels, const std::arr
 // layout of `out`): the picture the host draws over the game's while it is
 // held.
 void drawColoursSmoothly(SmoothScale& scale, const std::uint32_t* pixels, std::uint32_t* out, std::ptrdiff_t pitch);
-
-// Columns first to end - 1 of one picture row; first == end: none.
-struct ColumnSpan {
-    int first = 0, end = 0;
-    bool empty() const { return first >= end; }
-    bool operator==(const ColumnSpan&) const = default;
-};
-
-// For each row of two pictures of `width` columns, the columns from the
-// first to the last that differ (all rows alike: all empty).
-void findChangedSpans(const std::vector<std::uint8_t>& before, const std::vector<std::uint8_t>& after, int width,
-                      std::vector<ColumnSpan>& changed);
 
 // Draws, as drawSmoothly does, only the output pixels that show a picture
 // pixel within the spans of `changed` (one span a picture row), and leaves

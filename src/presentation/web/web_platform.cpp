@@ -358,14 +358,14 @@ private:
         PixelSize output;
         shootz_page_output_size(&output.width, &output.height);
         bool changesOnly = output == output_ && shown_.sameSizeAsScreen() && rgba_.size() == shown_.pixels().size();
-        if (changesOnly) shown_.findChangedRows(changedRows_);
+        if (changesOnly) shown_.findChangedSpans(changedSpans_);
         shown_.takeScreen();
         output_ = output;
         const std::vector<std::uint8_t>& pixels = shown_.pixels();
         PixelSize size = shown_.size();
         int first = 0, end = size.height;
         if (changesOnly) {
-            auto changed = [&](int row) { return changedRows_[static_cast<std::size_t>(row)]; };
+            auto changed = [&](int row) { return !changedSpans_[static_cast<std::size_t>(row)].empty(); };
             while (first < end && !changed(first)) ++first;
             while (end > first && !changed(end - 1)) --end;
             if (first == end) return;
@@ -409,7 +409,7 @@ private:
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;
     std::vector<std::uint32_t> rgba_;  // the picture shown, in the canvas's colours
-    std::vector<bool> changedRows_;
+    std::vector<ColumnSpan> changedSpans_;  // where the next picture differs from it
     WebGamepads pads_;
     RoundInFront roundInFront_;
     PlayerPause pause_;

@@ -33,8 +33,10 @@ TEST_F(ShownPictureTest, FollowsTheScreenRowByRowAndAcrossModes) {
     drawLine(10, 5, 20, 6, 4);  // rows 5 and 6
     EXPECT_FALSE(shown.isLatest());
     ASSERT_TRUE(shown.sameSizeAsScreen());
+    std::vector<ColumnSpan> spans;
+    shown.findChangedSpans(spans);
     std::vector<bool> changed;
-    shown.findChangedRows(changed);
+    for (const ColumnSpan& span : spans) changed.push_back(!span.empty());
     std::vector<bool> expected(200, false);
     expected[5] = expected[6] = true;
     EXPECT_EQ(changed, expected);
