@@ -6,10 +6,9 @@
     __has_include(<X11/Xlibint.h>)
 #define SHOOTZ_X11_WAIT 1
 #include <X11/Xlibint.h>
-#include <dlfcn.h>
 #include <poll.h>
 
-#include <cstring>
+#include "presentation/sdl/x11_symbols.h"
 #endif
 
 namespace shootz {
@@ -28,16 +27,6 @@ struct X11EventWait::Connection {
     }
 };
 
-namespace {
-
-template <typename Function>
-void find(void* library, const char* name, Function& function) {
-    function = nullptr;
-    if (void* address = library ? dlsym(library, name) : nullptr) std::memcpy(&function, &address, sizeof function);
-}
-
-}  // namespace
-
 std::unique_ptr<X11EventWait> X11EventWait::open(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -47,9 +36,9 @@ std::unique_ptr<X11EventWait> X11EventWait::open(SDL_Window* window) {
     wait->x_ = std::make_unique<Connection>();
     Connection& c = *wait->x_;
     c.x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);  // SDL's own
-    find(c.x11, "XEventsQueued", c.eventsQueued);
-    find(c.x11, "_XSend", c.send);
-    find(c.x11, "XConnectionNumber", c.connectionNumber);
+    findX11Symbol(c.x11, "XEventsQueued", c.eventsQueued);
+    findX11Symbol(c.x11, "_XSend", c.send);
+    findX11Symbol(c.x11, "XConnectionNumber", c.connectionNumber);
     if (!c.eventsQueued || !c.send || !c.connectionNumber) return nullptr;
     c.display = info.info.x11.display;
     c.fd = c.connectionNumber(c.display);

@@ -7,11 +7,10 @@
 #define SHOOTZ_X11_SHM 1
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <dlfcn.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <cstring>
+#include "presentation/sdl/x11_symbols.h"
 #endif
 
 namespace shootz {
@@ -19,12 +18,6 @@ namespace shootz {
 #ifdef SHOOTZ_X11_SHM
 
 namespace {
-
-template <typename Function>
-void find(void* library, const char* name, Function& function) {
-    function = nullptr;
-    if (void* address = library ? dlsym(library, name) : nullptr) std::memcpy(&function, &address, sizeof function);
-}
 
 // The libraries SDL has loaded for its window (libXext for its own shared
 // memory), so that the game links neither.
@@ -51,20 +44,20 @@ struct XFunctions {
         x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
         xext = dlopen("libXext.so.6", RTLD_LAZY | RTLD_NOLOAD);
         if (!xext) xext = dlopen("libXext.so.6", RTLD_LAZY | RTLD_LOCAL);
-        find(x11, "XOpenDisplay", openDisplay);
-        find(x11, "XCloseDisplay", closeDisplay);
-        find(x11, "XDisplayString", displayString);
-        find(x11, "XGetWindowAttributes", getWindowAttributes);
-        find(x11, "XCreateGC", createGC);
-        find(x11, "XFreeGC", freeGC);
-        find(x11, "_XSend", send);
-        find(x11, "XSync", sync);
-        find(x11, "XSetErrorHandler", setErrorHandler);
-        find(xext, "XShmQueryExtension", shmQueryExtension);
-        find(xext, "XShmCreateImage", shmCreateImage);
-        find(xext, "XShmAttach", shmAttach);
-        find(xext, "XShmDetach", shmDetach);
-        find(xext, "XShmPutImage", shmPutImage);
+        findX11Symbol(x11, "XOpenDisplay", openDisplay);
+        findX11Symbol(x11, "XCloseDisplay", closeDisplay);
+        findX11Symbol(x11, "XDisplayString", displayString);
+        findX11Symbol(x11, "XGetWindowAttributes", getWindowAttributes);
+        findX11Symbol(x11, "XCreateGC", createGC);
+        findX11Symbol(x11, "XFreeGC", freeGC);
+        findX11Symbol(x11, "_XSend", send);
+        findX11Symbol(x11, "XSync", sync);
+        findX11Symbol(x11, "XSetErrorHandler", setErrorHandler);
+        findX11Symbol(xext, "XShmQueryExtension", shmQueryExtension);
+        findX11Symbol(xext, "XShmCreateImage", shmCreateImage);
+        findX11Symbol(xext, "XShmAttach", shmAttach);
+        findX11Symbol(xext, "XShmDetach", shmDetach);
+        findX11Symbol(xext, "XShmPutImage", shmPutImage);
         return openDisplay && closeDisplay && displayString && getWindowAttributes && createGC && freeGC && send &&
                sync && setErrorHandler && shmQueryExtension && shmCreateImage && shmAttach && shmDetach &&
                shmPutImage;
