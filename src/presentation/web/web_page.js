@@ -44,11 +44,14 @@ mergeInto(LibraryManager.library, {
   // the rows that changed are put each picture, and nothing of the page
   // around it is laid out or drawn again. A desynchronized context hands
   // each picture to the compositor at once, without a frame of the page's
-  // (its style, layout and paint); where the browser has none, the canvas
-  // handed to an offscreen one does the same at a higher cost, and where
-  // it has neither, the picture shows with the page's next frame.
+  // (its style, layout and paint). Where the browser's canvases cannot be
+  // desynchronized, the canvas handed to an offscreen one does the same at
+  // a higher cost; where it has neither, the picture shows with the page's
+  // next frame.
   $shootzPageScreen: function (canvas) {
     var options = {alpha: false, desynchronized: true};
+    // Asked of a canvas of its own: the page's, once it has a context,
+    // can no longer be handed over.
     var desynchronized = false;
     try {
       var probe = document.createElement('canvas').getContext('2d', options);
@@ -59,7 +62,7 @@ mergeInto(LibraryManager.library, {
     return {target: target, context: target.getContext('2d', options), box: ''};
   },
 
-  // The room around the box is black.
+  // The picture in its box; the room around it is black.
   shootz_page_show_picture__deps: ['$shootzPageScreen'],
   shootz_page_show_picture: function (rgba, width, height, boxX, boxY, boxWidth, boxHeight, firstRow, endRow) {
     var canvas = Module.canvas;
