@@ -142,10 +142,12 @@ function assertShowsAsRunner(name) {
 // a stall of the browser of more than 50 ms between the end of the count
 // and the title moves that clock on (the game then catches up instead of
 // racing), and the run is no longer the runner's. Such a run is retried.
-async function loadToTitle() {
+// `before(arg)` runs in the page before its own scripts.
+async function loadToTitle(before, arg) {
     for (let attempt = 1; ; ++attempt) {
         if (page) await page.close();
         page = await browser.newPage();
+        if (before) await page.evaluateOnNewDocument(before, arg);
         page.on('pageerror', (error) => console.error('page error:', error.message));
         page.on('console', (message) => {
             if (message.type() === 'error') console.error('page console:', message.text());
@@ -345,6 +347,30 @@ test('the page plays the game as the headless runner does', async (t) => {
         const last = JSON.parse(fs.readFileSync(path.join(out, 'last.json'), 'utf8'));
         assert.deepEqual(await page.evaluate(() => window.shootz.state()), last);
     });
+});
+
+// A browser whose canvas cannot be desynchronized has the picture drawn on
+// an offscreen canvas; one that has neither shows it with the page's own
+// frames. The picture is the runner's either way.
+test('without a desynchronized or an offscreen canvas the page shows the runner\'s picture', async (t) => {
+    // Run in the page: its canvases say they are not desynchronized, and
+    // with `all` it has no offscreen canvas either.
+    const lack = (all) => {
+        const attributes = CanvasRenderingContext2D.prototype.getContextAttributes;
+        CanvasRenderingContext2D.prototype.getContextAttributes = function () {
+            return {...attributes.call(this), desynchronized: false};
+        };
+        if (all) delete HTMLCanvasElement.prototype.transferControlToOffscreen;
+    };
+    for (const {lacks, all, offscreen} of [{lacks: 'no desynchronized canvas', all: false, offscreen: true},
+                                           {lacks: 'neither', all: true, offscreen: false}]) {
+        await t.test(lacks, async () => {
+            await loadToTitle(lack, all);
+            const drawnOffscreen = await page.evaluate(() => Module.shootzScreen.target instanceof OffscreenCanvas);
+            assert.equal(drawnOffscreen, offscreen, 'drawn on an offscreen canvas');
+            await assertShowsAsRunner('title');
+        });
+    }
 });
 
 // The address's time of day follows the runner's --clock: anything but

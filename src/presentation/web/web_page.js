@@ -42,17 +42,31 @@ mergeInto(LibraryManager.library, {
   // The canvas holds the screen's own pixels, and the browser enlarges it
   // into its box with the nearest pixel when it composes the page: only
   // the rows that changed are put each picture, and nothing of the page
-  // around it is laid out or drawn again. Handed to an offscreen canvas
-  // (where the browser has one), a picture goes to the compositor by
-  // itself, without a frame of the page's. The room around it is black.
+  // around it is laid out or drawn again. A desynchronized context hands
+  // each picture to the compositor at once, without a frame of the page's
+  // (its style, layout and paint). Where the browser's canvases cannot be
+  // desynchronized, the canvas handed to an offscreen one does the same at
+  // a higher cost; where it has neither, the picture shows with the page's
+  // next frame.
+  $shootzPageScreen: function (canvas) {
+    var options = {alpha: false, desynchronized: true};
+    // Asked of a canvas of its own: the page's, once it has a context,
+    // can no longer be handed over.
+    var desynchronized = false;
+    try {
+      var probe = document.createElement('canvas').getContext('2d', options);
+      desynchronized = !!(probe && probe.getContextAttributes && probe.getContextAttributes().desynchronized);
+    } catch (error) {}
+    var target = !desynchronized && canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
+    canvas.style.imageRendering = 'pixelated';
+    return {target: target, context: target.getContext('2d', options), box: ''};
+  },
+
+  // The picture in its box; the room around it is black.
+  shootz_page_show_picture__deps: ['$shootzPageScreen'],
   shootz_page_show_picture: function (rgba, width, height, boxX, boxY, boxWidth, boxHeight, firstRow, endRow) {
     var canvas = Module.canvas;
-    var screen = Module.shootzScreen;
-    if (!screen) {
-      canvas.style.imageRendering = 'pixelated';
-      var target = canvas.transferControlToOffscreen ? canvas.transferControlToOffscreen() : canvas;
-      screen = Module.shootzScreen = {target: target, context: target.getContext('2d', {alpha: false}), box: ''};
-    }
+    var screen = Module.shootzScreen || (Module.shootzScreen = shootzPageScreen(canvas));
     var style = canvas.style;
     if (width <= 0) {
       style.visibility = 'hidden';
