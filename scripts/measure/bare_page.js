@@ -9,30 +9,18 @@
 // page's process and of the GPU process in % of one core.
 'use strict';
 const path = require('node:path');
-const {serve, launch, startCounting} = require('./chromium_cpu.js');
+const {measureServed, startCounting} = require('./chromium_cpu.js');
 
 const [secondsText = '10', query = ''] = process.argv.slice(2);
 const seconds = Number(secondsText);
 
-(async () => {
-    const {server, url} = await serve(path.join(__dirname, 'bare_page'));
-    const browser = await launch();
-    const result = {};
-    try {
-        const page = await browser.newPage();
-        await page.goto(`${url}?${query}`, {waitUntil: 'load'});
-        await page.keyboard.press('Enter');  // lets the page start its sound, as the game's does
-        await page.waitForFunction(() => window.started);
-        await new Promise((resolve) => setTimeout(resolve, 1500));
-        const cpu = startCounting(browser);
-        await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-        for (const [kind, share] of Object.entries(cpu())) result['bare' + kind] = share;
-    } finally {
-        await browser.close();
-        server.kill();
-    }
-    console.log(JSON.stringify(result));
-})().catch((error) => {
-    console.log(JSON.stringify({error: String(error)}));
-    process.exit(1);
+measureServed(path.join(__dirname, 'bare_page'), async (browser, url, result) => {
+    const page = await browser.newPage();
+    await page.goto(`${url}?${query}`, {waitUntil: 'load'});
+    await page.keyboard.press('Enter');  // lets the page start its sound, as the game's does
+    await page.waitForFunction(() => window.started);
+    await new Promise((resolve) => setTimeout(resolve, 1500));
+    const cpu = startCounting(browser);
+    await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    for (const [kind, share] of Object.entries(cpu())) result['bare' + kind] = share;
 });

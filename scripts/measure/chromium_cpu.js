@@ -1,32 +1,18 @@
-// What the measuring scripts of the browser share: a local web server for a
-// folder, the system's headless Chromium, and the processor time of the
-// browser's processes of a kind, read from /proc.
+// What the measuring scripts of the browser share: the browser tests' local
+// web server and Chromium, and the processor time of the browser's processes
+// of a kind, read from /proc.
 'use strict';
 const fs = require('node:fs');
-const {spawn} = require('node:child_process');
+const path = require('node:path');
 const puppeteer = require('puppeteer-core');
+const {chromium, serve} = require(path.join(__dirname, '../../tests/web/page_support.js'));
 
 const ClockTicksPerSecond = 100;  // Linux's USER_HZ, the unit of /proc/PID/stat
-
-// Serves `directory` on 127.0.0.1: {server, url}.
-function serve(directory) {
-    return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
-                             {stdio: ['ignore', 'pipe', 'pipe']});
-        let said = '';
-        server.stdout.on('data', (chunk) => {
-            said += chunk;
-            const port = /port (\d+)/.exec(said);
-            if (port) resolve({server, url: `http://127.0.0.1:${port[1]}/`});
-        });
-        server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
-    });
-}
 
 // The browser both scripts measure: the same program, flags and viewport.
 function launch() {
     return puppeteer.launch({
-        executablePath: fs.existsSync('/usr/bin/chromium-headless-shell') ? '/usr/bin/chromium-headless-shell' : '/usr/bin/chromium',
+        executablePath: chromium(),
         args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
         defaultViewport: {width: 1280, height: 1200, deviceScaleFactor: 1},
     });
@@ -87,4 +73,24 @@ function startCounting(browser) {
     };
 }
 
-module.exports = {serve, launch, startCounting};
+// Runs `measure(browser, url, result)` on `directory` served, then prints
+// the result as one JSON object (or {error}, with status 1).
+async function measureServed(directory, measure) {
+    const result = {};
+    try {
+        const {server, url} = await serve(directory);
+        const browser = await launch();
+        try {
+            await measure(browser, url, result);
+        } finally {
+            await browser.close();
+            server.kill();
+        }
+    } catch (error) {
+        console.log(JSON.stringify({error: String(error)}));
+        process.exit(1);
+    }
+    console.log(JSON.stringify(result));
+}
+
+module.exports = {measureServed, startCounting};
