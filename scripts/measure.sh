@@ -102,20 +102,31 @@ window_figure() {
 # The page in headless Chromium (measure/page.js), with the browser test's
 # puppeteer-core.
 modules="$root/build-web/browser-test"
-page_figure() {
+browser_modules() {
     if ! cmp -s "$root/tests/web/package-lock.json" "$modules/package-lock.json" || [[ ! -d $modules/node_modules ]]; then
         mkdir -p "$modules"
         cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$modules/"
         (cd "$modules" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) >&2
     fi
+}
+
+page_figure() {
+    browser_modules
     json_figure page "$1" env NODE_PATH="$modules/node_modules" node "$here/measure/page.js" "${sites[$side]}" "$seconds"
 }
 
-# Two figures of the page together (page process + GPU process).
-page_sum() {
-    local a b
-    a=$(page_figure "$1") && b=$(page_figure "$2") && [[ -n $a && -n $b ]] || return 0
+# Two figures together (page process + GPU process): FIGURE KEY KEY.
+figure_sum() {
+    local figure=$1 a b
+    a=$("$figure" "$2") && b=$("$figure" "$3") && [[ -n $a && -n $b ]] || return 0
     awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f\n", a + b }'
+}
+
+# The bare page of measure/bare_page/ (no game) in the same browser: what
+# showing as many pictures costs the browser itself.
+bare_figure() {
+    browser_modules
+    json_figure bare "$1" env NODE_PATH="$modules/node_modules" node "$here/measure/bare_page.js" "$seconds"
 }
 
 headless_ratio() { json_figure headless ratio "$here/measure/headless.sh" "${runners[$side]}"; }
@@ -199,12 +210,13 @@ row "key press to the tone's first sample (window)" ms window_figure toneMs
 row "  sound buffers late in the round (underruns)" "" window_figure roundUnderruns
 row "  the sound buffers" samp window_figure roundBufferSamples
 row "first picture of the window (from its start)" ms window_figure firstPictureMs
-row "browser, a round: page + GPU process" % page_sum roundPage roundGpu
+row "browser, a round: page + GPU process" % figure_sum page_figure roundPage roundGpu
 row "  the page process" % page_figure roundPage
 row "  the GPU process" % page_figure roundGpu
 row "  the page's timers" "/s" page_figure roundTimers
 row "  the page's pictures" "/s" page_figure roundPictures
-row "browser, idle at the title with sound: page + GPU" % page_sum idlePage idleGpu
+row "  a bare page showing 33 pictures/s so: page + GPU" % figure_sum bare_figure barePage bareGpu
+row "browser, idle at the title with sound: page + GPU" % figure_sum page_figure idlePage idleGpu
 row "  the page's timers" "/s" page_figure idleTimers
 row "first picture of the page (from asking for it)" ms page_figure firstPictureMs
 row "headless round, game time / real time" x headless_ratio

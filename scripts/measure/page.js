@@ -12,9 +12,7 @@
 //   idleTimers, roundTimers timers the page's thread set a second
 //   roundFrames, roundPictures  animation frames asked for and pictures drawn a second
 'use strict';
-const fs = require('node:fs');
-const {spawn} = require('node:child_process');
-const puppeteer = require('puppeteer-core');
+const {measureServed, startCounting} = require('./chromium_cpu.js');
 
 const [site, secondsText = '10'] = process.argv.slice(2);
 if (!site) {
@@ -22,135 +20,60 @@ if (!site) {
     process.exit(2);
 }
 const seconds = Number(secondsText);
-const ClockTicksPerSecond = 100;  // Linux's USER_HZ, the unit of /proc/PID/stat
-
-function serve(directory) {
-    return new Promise((resolve, reject) => {
-        const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', directory],
-                             {stdio: ['ignore', 'pipe', 'pipe']});
-        let said = '';
-        server.stdout.on('data', (chunk) => {
-            said += chunk;
-            const port = /port (\d+)/.exec(said);
-            if (port) resolve({server, url: `http://127.0.0.1:${port[1]}/`});
-        });
-        server.on('exit', (code) => reject(new Error(`the web server ended (${code}): ${said}`)));
+measureServed(site, async (browser, url, result) => {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+        window.measured = {timers: 0, frames: 0, pictures: 0};
+        const setTimer = window.setTimeout;
+        window.setTimeout = function (...args) {
+            ++window.measured.timers;
+            return setTimer.apply(this, args);
+        };
+        const askFrame = window.requestAnimationFrame;
+        window.requestAnimationFrame = function (callback) {
+            ++window.measured.frames;
+            return askFrame.call(this, callback);
+        };
     });
-}
-
-// The browser's processes of a kind, among the descendants of its own.
-function processes(root, type) {
-    const children = new Map();
-    for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
-        try {
-            const parent = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ')[1];
-            if (!children.has(parent)) children.set(parent, []);
-            children.get(parent).push(pid);
-        } catch {
-            // ended meanwhile
+    await page.goto(url, {waitUntil: 'load'});
+    const until = async (probe) => {
+        const deadline = Date.now() + 60000;
+        while (!(await page.evaluate(probe))) {
+            if (Date.now() > deadline) throw new Error(`not reached: ${probe}`);
+            await new Promise((resolve) => setTimeout(resolve, 25));
         }
-    }
-    const family = [];
-    const visit = (pid) => {
-        family.push(pid);
-        for (const child of children.get(pid) || []) visit(child);
     };
-    visit(String(root));
-    return family.filter((pid) => {
-        try {
-            return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(`--type=${type}`);
-        } catch {
-            return false;
-        }
-    });
-}
-
-function cpuTicks(pids) {
-    let ticks = 0;
-    for (const pid of pids) {
-        try {
-            const fields = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-            ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
-        } catch {
-            // ended meanwhile
-        }
-    }
-    return ticks;
-}
-
-(async () => {
-    const {server, url} = await serve(site);
-    const browser = await puppeteer.launch({
-        executablePath: fs.existsSync('/usr/bin/chromium-headless-shell') ? '/usr/bin/chromium-headless-shell' : '/usr/bin/chromium',
-        args: ['--no-sandbox', '--autoplay-policy=user-gesture-required'],
-        defaultViewport: {width: 1280, height: 1200, deviceScaleFactor: 1},
-    });
-    const result = {};
-    try {
-        const page = await browser.newPage();
-        await page.evaluateOnNewDocument(() => {
-            window.measured = {timers: 0, frames: 0, pictures: 0};
-            const setTimer = window.setTimeout;
-            window.setTimeout = function (...args) {
-                ++window.measured.timers;
-                return setTimer.apply(this, args);
-            };
-            const askFrame = window.requestAnimationFrame;
-            window.requestAnimationFrame = function (callback) {
-                ++window.measured.frames;
-                return askFrame.call(this, callback);
-            };
-        });
-        await page.goto(url, {waitUntil: 'load'});
-        const until = async (probe) => {
-            const deadline = Date.now() + 60000;
-            while (!(await page.evaluate(probe))) {
-                if (Date.now() > deadline) throw new Error(`not reached: ${probe}`);
-                await new Promise((resolve) => setTimeout(resolve, 25));
-            }
+    await until(() => window.shootz && window.shootz.status() && window.shootz.status().readLine &&
+                      window.shootz.state().screen === 'showTitle');
+    result.firstPictureMs = await page.evaluate(() => window.shootz.status().firstPictureMs);
+    await page.evaluate(() => {
+        const shown = Module.onPicture;
+        Module.onPicture = (drawn) => {
+            ++window.measured.pictures;
+            shown(drawn);
         };
-        await until(() => window.shootz && window.shootz.status() && window.shootz.status().readLine &&
-                          window.shootz.state().screen === 'showTitle');
-        result.firstPictureMs = await page.evaluate(() => window.shootz.status().firstPictureMs);
-        await page.evaluate(() => {
-            const shown = Module.onPicture;
-            Module.onPicture = (drawn) => {
-                ++window.measured.pictures;
-                shown(drawn);
-            };
-        });
-        const root = browser.process().pid;
-        const span = async (name) => {
-            const kinds = {Page: processes(root, 'renderer'), Gpu: processes(root, 'gpu-process')};
-            const before = Object.fromEntries(Object.entries(kinds).map(([kind, pids]) => [kind, cpuTicks(pids)]));
-            const counted = await page.evaluate(() => ({...window.measured}));
-            const started = Date.now();
-            await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-            const elapsed = (Date.now() - started) / 1000;
-            const now = await page.evaluate(() => ({...window.measured}));
-            for (const [kind, pids] of Object.entries(kinds))
-                result[name + kind] = 100 * (cpuTicks(pids) - before[kind]) / ClockTicksPerSecond / elapsed;
-            for (const what of ['timers', 'frames', 'pictures'])
-                result[name + what[0].toUpperCase() + what.slice(1)] = (now[what] - counted[what]) / elapsed;
-        };
-        await page.keyboard.press('Backspace');  // starts the sound; the empty line stays as it is
-        await until(() => window.shootz.status().audioContext === 'running' && window.shootz.status().soundOutput);
-        await new Promise((resolve) => setTimeout(resolve, 1000));
-        await span('idle');
-        await page.keyboard.press('Enter');
-        await until(() => window.shootz.state().screen === 'runMenu');
-        await page.keyboard.press('ArrowDown');  // 2 Player Match: nobody fires, the round goes on
-        await page.keyboard.press('p');
-        await until(() => window.shootz.status().readLine && window.shootz.state().screen === 'startRound');
-        await page.keyboard.press('Enter');
-        await until(() => window.shootz.state().counters.mainLoopPasses > 10);
-        await span('round');
-    } finally {
-        await browser.close();
-        server.kill();
-    }
-    console.log(JSON.stringify(result));
-})().catch((error) => {
-    console.log(JSON.stringify({error: String(error)}));
-    process.exit(1);
+    });
+    const span = async (name) => {
+        const counted = await page.evaluate(() => ({...window.measured}));
+        const started = Date.now();
+        const cpu = startCounting(browser);
+        await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+        const elapsed = (Date.now() - started) / 1000;
+        const now = await page.evaluate(() => ({...window.measured}));
+        for (const [kind, share] of Object.entries(cpu())) result[name + kind] = share;
+        for (const what of ['timers', 'frames', 'pictures'])
+            result[name + what[0].toUpperCase() + what.slice(1)] = (now[what] - counted[what]) / elapsed;
+    };
+    await page.keyboard.press('Backspace');  // starts the sound; the empty line stays as it is
+    await until(() => window.shootz.status().audioContext === 'running' && window.shootz.status().soundOutput);
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await span('idle');
+    await page.keyboard.press('Enter');
+    await until(() => window.shootz.state().screen === 'runMenu');
+    await page.keyboard.press('ArrowDown');  // 2 Player Match: nobody fires, the round goes on
+    await page.keyboard.press('p');
+    await until(() => window.shootz.status().readLine && window.shootz.state().screen === 'startRound');
+    await page.keyboard.press('Enter');
+    await until(() => window.shootz.state().counters.mainLoopPasses > 10);
+    await span('round');
 });
