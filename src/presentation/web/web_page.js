@@ -105,7 +105,7 @@ mergeInto(LibraryManager.library, {
       if (at < last.time) {
         var value = shootzLevelAt(course, at);
         while (course[course.length - 1].time > at) course.pop();
-        course.push({time: at, value: value});
+        if (course[course.length - 1].time < at) course.push({time: at, value: value});
       } else if (at > last.time) {
         course.push({time: at, value: last.value});
       }
@@ -138,7 +138,6 @@ mergeInto(LibraryManager.library, {
   // thread with no script of the page's running for it: an oscillator
   // running while the output runs, through a gain the sounds handed over
   // switch on and off ahead of their time, through the player's volume.
-  shootz_page_start_audio__deps: ['$shootzLevelAt'],
   shootz_page_start_audio: function () {
     var audio = null;
     try {
