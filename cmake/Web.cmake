@@ -60,8 +60,8 @@ add_custom_command(TARGET spronglehopper-web POST_BUILD
   COMMAND "${SHOOTZ_WASM_OPT}" -Oz --mvp-features "${SHOOTZ_WEB_SITE}/shootz.wasm" -o "${SHOOTZ_WEB_SITE}/shootz.wasm"
   VERBATIM)
 
-# The page, its script and the audio thread's, copied whenever they change.
-set(SHOOTZ_WEB_PAGE_FILES index.html page.js sound_worklet.js)
+# The page, its script and the tests' sound tap, copied whenever they change.
+set(SHOOTZ_WEB_PAGE_FILES index.html page.js sound_tap.js)
 set(SHOOTZ_WEB_PAGE_COPIES "")
 foreach(file IN LISTS SHOOTZ_WEB_PAGE_FILES)
   add_custom_command(

@@ -147,6 +147,20 @@ async function loadToTitle(before, arg) {
     for (let attempt = 1; ; ++attempt) {
         if (page) await page.close();
         page = await browser.newPage();
+        // Audio scripts the page starts: a worklet's module or a script processor.
+        await page.evaluateOnNewDocument(() => {
+            window.audioScripts = [];
+            const addModule = AudioWorklet.prototype.addModule;
+            AudioWorklet.prototype.addModule = function (url, ...rest) {
+                window.audioScripts.push(String(url));
+                return addModule.call(this, url, ...rest);
+            };
+            const createScriptProcessor = BaseAudioContext.prototype.createScriptProcessor;
+            BaseAudioContext.prototype.createScriptProcessor = function (...args) {
+                window.audioScripts.push('a script processor');
+                return createScriptProcessor.apply(this, args);
+            };
+        });
         if (before) await page.evaluateOnNewDocument(before, arg);
         page.on('pageerror', (error) => console.error('page error:', error.message));
         page.on('console', (message) => {
@@ -192,12 +206,19 @@ test('the page plays the game as the headless runner does', async (t) => {
             const status = window.shootz.status();
             return status.audioContext === 'running' && status.soundOutput;
         });
-        // The wave is made on the audio thread, not the page's.
-        assert.ok(await page.evaluate(() => Module.shootzAudio.node instanceof AudioWorkletNode), 'an audio worklet');
-        // From now on the page notes the loudest sample the output makes.
+        // The wave is made by the browser's own nodes: no script of the
+        // page's runs for the sound, on its thread or the audio thread's.
+        const made = await page.evaluate(() => ({
+            wave: Module.shootzAudio.wave instanceof OscillatorNode,
+            gains: [Module.shootzAudio.sounding, Module.shootzAudio.volume].every((node) => node instanceof GainNode),
+            scripts: window.audioScripts,
+        }));
+        assert.deepEqual(made, {wave: true, gains: true, scripts: []}, 'an oscillator through two gains, no scripts');
+        // From now on the page notes the loudest sample the output makes
+        // (a tap of the tests' own, on the audio thread).
         await page.evaluate(() => {
             window.loudest = 0;
-            Module.shootzAudio.listen((samples) => {
+            return Module.shootzAudio.listen((samples) => {
                 for (const sample of samples) window.loudest = Math.max(window.loudest, Math.abs(sample));
                 if (window.recording) window.recording.push(...samples);
             });

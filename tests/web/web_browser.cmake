@@ -10,4 +10,6 @@ if(NOT SHOOTZ_SANITIZE AND NOT SHOOTZ_FUZZ)
   # Only catches a hang: the build is make web's, and the locked packages
   # come once.
   set_tests_properties(WebPage.PlaysAsTheHeadlessRunnerInChromium PROPERTIES TIMEOUT 300)
+  # The page's sound schedule alone, in node (no browser, no build).
+  add_test(NAME WebPage.SoundCourse COMMAND node --test --test-reporter=tap ${CMAKE_CURRENT_LIST_DIR}/sound_course_test.js)
 endif()

@@ -1,8 +1,8 @@
 #pragma once
-// The browser's audio output: Web Audio, with the square wave made on the
-// browser's audio thread (an AudioWorklet, web/sound_worklet.js), which is
-// handed the queue's sounds ahead of their time; the page's own thread
-// carries no audio callbacks. Browsers let a page make sound only after the
+// The browser's audio output: Web Audio, with the square wave made by the
+// browser's own nodes on its audio thread (an oscillator through a gain,
+// web_page.js), whose automation is handed the queue's sounds ahead of
+// their time; no script of the page's runs for the sound. Browsers let a page make sound only after the
 // player has pressed a key, so the output starts at the first key press;
 // until it runs the queue keeps time on the model clock, silently, and from
 // then on by the output's own sample clock.

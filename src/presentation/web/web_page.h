@@ -18,19 +18,20 @@ void shootz_page_show_picture(const std::uint8_t* rgba, int width, int height, i
 
 void shootz_page_toggle_fullscreen();
 
-// Opens the audio output, whose square wave is made on the audio thread;
-// its sample rate once it runs, else 0.
+// Opens the audio output, whose square wave the browser's own nodes make
+// on its audio thread; its sample rate once it runs, else 0.
 void shootz_page_start_audio();
 int shootz_page_audio_rate();
 // The frames the audio thread has made so far, and how many it may make in
-// one run before it looks at what it was handed.
+// one run: a sound handed over that far ahead is sure to be in time.
 double shootz_page_audio_frames();
 int shootz_page_audio_lead();
-// The sounds to make, in place of those handed over before: `count` of them,
+// The sounds to make, in place of those handed over before (what sounds
+// now goes on without a click; what is over stays): `count` of them,
 // each three numbers: the frame of its first sample, the frame after its
 // last, its frequency in Hz (0: silence).
 void shootz_page_audio_sounds(const double* spans, int count);
-// The player's volume, 0 to 1, reached across the next run of frames.
+// The player's volume, 0 to 1, reached within a few milliseconds.
 void shootz_page_audio_volume(double volume);
 // The output rests (its audio thread sleeps: the context is suspended) or
 // wakes; 1 once it is up again after a rest. A rest the browser will not

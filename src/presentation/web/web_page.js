@@ -96,80 +96,124 @@ mergeInto(LibraryManager.library, {
     if (Module.toggleFullscreen) Module.toggleFullscreen();
   },
 
-  // The square wave is made on the audio thread by the worklet of
-  // sound_worklet.js; where the page may not run one (an address that is not
-  // a secure context), the same code runs in a script processor instead.
+  // How the gain of the sounds goes (from `level` at the context's time
+  // `now`) for the sounds handed over: `spans` of three numbers each, the
+  // frame of a sound's first sample, the frame after its last, its
+  // frequency (0, or too high to be heard: silence). Returns the gain's
+  // course, points {time, value} in seconds of the context's clock with
+  // straight lines between them (the last value holds), and the frequency
+  // of each sound from the time it starts. A sound fades in and out against
+  // clicks; one that follows another without a gap goes on from it with no
+  // fade, so a tune's notes keep the wave whole. What is over by `now` is
+  // left alone; a sound already sounding goes on from the level it has.
+  $shootzSoundCourse__deps: ['$shootzLevelAt'],
+  $shootzSoundCourse: function (spans, rate, now, level) {
+    var RampSeconds = 0.0005;  // a whole fade, in or out
+    var HighestAudible = 0.45;  // of the sample rate
+    var course = [{time: now, value: level}];
+    var tones = [];
+    // The gain from time `at` towards `target`: a fade still under way
+    // there stops where it stands.
+    var fadeTo = function (target, at) {
+      var last = course[course.length - 1];
+      if (at < last.time) {
+        var value = shootzLevelAt(course, at);
+        while (course[course.length - 1].time > at) course.pop();
+        if (course[course.length - 1].time < at) course.push({time: at, value: value});
+      } else if (at > last.time) {
+        course.push({time: at, value: last.value});
+      }
+      var from = course[course.length - 1].value;
+      if (from !== target) course.push({time: at + Math.abs(target - from) * RampSeconds, value: target});
+    };
+    fadeTo(0, now);  // unless a sound goes on from now
+    for (var i = 0; i + 2 < spans.length; i += 3) {
+      var frequency = spans[i + 2];
+      var end = spans[i + 1] / rate;
+      if (!(frequency > 0 && frequency < HighestAudible * rate) || end <= now) continue;
+      var start = Math.max(now, spans[i] / rate);
+      tones.push({time: start, frequency: frequency});
+      fadeTo(1, start);
+      fadeTo(0, end);
+    }
+    return {course: course, tones: tones};
+  },
+
+  // The value of a gain's course (see shootzSoundCourse) at `time`.
+  $shootzLevelAt: function (course, time) {
+    var i = 0;
+    while (i + 1 < course.length && course[i + 1].time <= time) ++i;
+    var from = course[i], to = course[i + 1];
+    if (!to || time <= from.time) return from.value;
+    return from.value + (to.value - from.value) * (time - from.time) / (to.time - from.time);
+  },
+
+  // The square wave is made by the browser's own nodes, on its audio
+  // thread with no script of the page's running for it: an oscillator
+  // running while the output runs, through a gain the sounds handed over
+  // switch on and off ahead of their time, through the player's volume.
   shootz_page_start_audio: function () {
     var audio = null;
     try {
       var Context = window.AudioContext || window.webkitAudioContext;
       var context = new Context({latencyHint: 'interactive'});
-      audio = Module.shootzAudio = {context: context, node: null, lead: 128, listeners: []};
+      audio = Module.shootzAudio = {context: context, listeners: []};
       context.resume();
     } catch (error) {
       console.warn('No audio output: the game is silent (' + error + ')');
       return;
     }
-    function connect(node) {
-      audio.node = node;
-      node.connect(audio.context.destination);
-      // For the page's tests: every block made, as it is made.
-      audio.listen = function (listener) {
-        audio.listeners.push(listener);
-        audio.send({listen: true});
-      };
-    }
-    function withoutWorklet() {
-      var script = document.createElement('script');
-      script.src = 'sound_worklet.js';
-      script.onload = function () {
-        if (Module.shootzAudio !== audio) return;
-        var maker = new ShootzSoundMaker(audio.context.sampleRate);
-        var node = audio.context.createScriptProcessor(1024, 0, 1);
-        var frame = 0;
-        node.onaudioprocess = function (event) {
-          var out = event.outputBuffer.getChannelData(0);
-          maker.make(out, frame);
-          frame += out.length;
-          audio.listeners.forEach(function (listener) { listener(out); });
-        };
-        audio.framesMade = function () { return frame; };
-        audio.lead = 2048;
-        audio.send = function (message) { maker.take(message); };
-        connect(node);
-      };
-      document.head.appendChild(script);
-    }
-    if (!audio.context.audioWorklet) {
-      withoutWorklet();
-      return;
-    }
-    audio.context.audioWorklet.addModule('sound_worklet.js').then(function () {
-      if (Module.shootzAudio !== audio) return;
-      var node = new AudioWorkletNode(audio.context, 'shootz-sound',
-                                      {numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [1]});
-      node.port.onmessage = function (event) {
-        audio.listeners.forEach(function (listener) { listener(event.data); });
-      };
-      var latency = audio.context.baseLatency || 0;
-      audio.lead = Math.max(128, Math.ceil(latency * audio.context.sampleRate / 128) * 128);
-      audio.framesMade = function () { return Math.round(audio.context.currentTime * audio.context.sampleRate); };
-      audio.send = function (message) { node.port.postMessage(message); };
-      connect(node);
-    }).catch(function (error) {
-      console.warn('No audio worklet (' + error + '): the sound is made on the page\'s thread');
-      withoutWorklet();
-    });
+    // A band-limited square of full scale (the browser's own 'square' is
+    // scaled down to keep its ripple within it: 1.4 dB quieter).
+    var partials = 2048;
+    var sines = new Float32Array(partials);
+    for (var k = 1; k < partials; k += 2) sines[k] = 4 / (Math.PI * k);
+    var wave = context.createOscillator();
+    wave.setPeriodicWave(context.createPeriodicWave(new Float32Array(partials), sines, {disableNormalization: true}));
+    var sounding = context.createGain();
+    sounding.gain.value = 0;
+    var volume = context.createGain();
+    audio.fullVolume = Math.fround(0.2);  // of full scale: moderate, at the player's 100%
+    volume.gain.value = audio.fullVolume;
+    wave.connect(sounding);
+    sounding.connect(volume);
+    volume.connect(context.destination);
+    wave.start();
+    audio.wave = wave;
+    audio.sounding = sounding;
+    audio.volume = volume;
+    audio.node = volume;  // what goes to the loudspeaker
+    audio.course = [{time: 0, value: 0}];  // the sounding gain's, as scheduled
+    // The host hands a sound over at least a render quantum ahead of the
+    // frames made, or as far ahead as the browser renders at once.
+    var latency = context.baseLatency || 0;
+    audio.lead = Math.max(128, Math.ceil(latency * context.sampleRate / 128) * 128);
+    // For the page's tests: every block the output makes, and the frame it
+    // starts at, from once the tap is up (the promise it returns).
+    audio.listen = function (listener) {
+      audio.listeners.push(listener);
+      if (!audio.tap) {
+        audio.tap = context.audioWorklet.addModule('sound_tap.js').then(function () {
+          if (Module.shootzAudio !== audio) return;
+          var tap = new AudioWorkletNode(context, 'shootz-tap', {numberOfInputs: 1, numberOfOutputs: 0});
+          tap.port.onmessage = function (event) {
+            audio.listeners.forEach(function (listener) { listener(event.data.samples, event.data.frame); });
+          };
+          audio.node.connect(tap);
+        });
+      }
+      return audio.tap;
+    };
   },
 
   shootz_page_audio_rate: function () {
     var audio = Module.shootzAudio;
-    return audio && audio.node && (audio.context.state === 'running' || audio.resting) ? audio.context.sampleRate : 0;
+    return audio && (audio.context.state === 'running' || audio.resting) ? audio.context.sampleRate : 0;
   },
 
   shootz_page_audio_rest: function (rest) {
     var audio = Module.shootzAudio;
-    if (!audio || !audio.node) return;
+    if (!audio) return;
     if (rest) {
       audio.resting = true;
       audio.context.suspend();
@@ -185,12 +229,12 @@ mergeInto(LibraryManager.library, {
 
   shootz_page_audio_awake: function () {
     var audio = Module.shootzAudio;
-    return audio && audio.node && !audio.resting && audio.context.state === 'running' ? 1 : 0;
+    return audio && !audio.resting && audio.context.state === 'running' ? 1 : 0;
   },
 
   shootz_page_audio_frames: function () {
     var audio = Module.shootzAudio;
-    return audio && audio.node ? audio.framesMade() : 0;
+    return audio ? Math.round(audio.context.currentTime * audio.context.sampleRate) : 0;
   },
 
   shootz_page_audio_lead: function () {
@@ -198,24 +242,43 @@ mergeInto(LibraryManager.library, {
     return audio ? audio.lead : 0;
   },
 
+  // What was scheduled from the context's time on gives way to the sounds
+  // handed over now.
+  shootz_page_audio_sounds__deps: ['$shootzSoundCourse', '$shootzLevelAt'],
   shootz_page_audio_sounds: function (spans, count) {
     var audio = Module.shootzAudio;
-    if (audio && audio.node) audio.send({sounds: count ? Array.from(HEAPF64.subarray(spans >> 3, (spans >> 3) + 3 * count)) : []});
+    if (!audio) return;
+    var now = audio.context.currentTime;
+    var list = count ? HEAPF64.subarray(spans >> 3, (spans >> 3) + 3 * count) : [];
+    var next = shootzSoundCourse(list, audio.context.sampleRate, now, shootzLevelAt(audio.course, now));
+    var gain = audio.sounding.gain;
+    var frequency = audio.wave.frequency;
+    gain.cancelScheduledValues(now);
+    frequency.cancelScheduledValues(now);
+    next.course.forEach(function (point, i) {
+      if (i === 0) gain.setValueAtTime(point.value, point.time);
+      else gain.linearRampToValueAtTime(point.value, point.time);
+    });
+    next.tones.forEach(function (tone) { frequency.setValueAtTime(tone.frequency, tone.time); });
+    audio.course = next.course;
   },
 
+  // A new volume is reached within a few milliseconds, without a click.
   shootz_page_audio_volume: function (volume) {
     var audio = Module.shootzAudio;
-    if (audio && audio.node) audio.send({volume: volume});
+    if (!audio) return;
+    var gain = audio.volume.gain;
+    var now = audio.context.currentTime;
+    gain.cancelScheduledValues(now);
+    gain.setTargetAtTime(audio.fullVolume * volume, now, 128 / 3 / audio.context.sampleRate);
   },
 
   shootz_page_stop_audio: function () {
     var audio = Module.shootzAudio;
     if (!audio) return;
     Module.shootzAudio = null;
-    if (audio.node) {
-      audio.node.onaudioprocess = null;
-      audio.node.disconnect();
-    }
+    audio.wave.stop();
+    audio.volume.disconnect();
     audio.context.close();
   },
 
