@@ -31,7 +31,7 @@ set_target_properties(spronglehopper-web PROPERTIES
   OUTPUT_NAME shootz SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${SHOOTZ_WEB_SITE}"
   LINK_DEPENDS "${SHOOTZ_WEB_SOURCE}/web_page.js;${SHOOTZ_WEB_SOURCE}/asyncify_remove.json")
 set(SHOOTZ_WEB_EXPORTS _main _shootz_show_frame _shootz_state _shootz_digest _shootz_status _shootz_sound_log
-    _shootz_hold_at_pass)
+    _shootz_hold_at_pass _shootz_gamepad_connected)
 list(JOIN SHOOTZ_WEB_EXPORTS "," SHOOTZ_WEB_EXPORT_LIST)
 # Asyncify instruments every function that may sleep, and takes any that
 # allocates or formats for one (they call through pointers); those listed in

@@ -442,7 +442,8 @@ test('a clock the page cannot use is said, and the game runs on the real clock',
 // meanwhile are dropped) under a dimmed picture; the page losing the focus
 // in a round pauses it; F7 and F8 step the volume, said in the title; pads
 // of the Gamepad API (two fakes here, with the standard mapping) play by the
-// game's keymap.
+// game's keymap, once the browser has told the page of one (before that it
+// shows a page none, and the page asks for none).
 test('pause, volume and game pads work on the page as in the window', async () => {
     const tab = await browser.newPage();
     try {
@@ -452,8 +453,15 @@ test('pause, volume and game pads work on the page as in the window', async () =
                 buttons: Array.from({length: 17}, () => ({pressed: false, value: 0})),
             });
             window.fakePads = [pad(0), pad(1)];
-            navigator.getGamepads = () => window.fakePads;
-            document.hasFocus = () => true;  // a headless page has no focus of its own
+            window.padQuestions = 0;
+            navigator.getGamepads = () => {
+                ++window.padQuestions;
+                return window.fakePads;
+            };
+            document.hasFocus = () => {
+                ++window.padQuestions;
+                return true;  // a headless page has no focus of its own
+            };
         });
         await tab.goto(`${url}?clock=${Clock}`, {waitUntil: 'load', timeout: LoadTimeoutMs});
         const status = () => tab.evaluate(() => window.shootz.status());
@@ -477,6 +485,8 @@ test('pause, volume and game pads work on the page as in the window', async () =
         const South = 0, Down = 13;
 
         await waiting('showTitle');
+        assert.equal(await tab.evaluate(() => window.padQuestions), 0, 'no pads asked for before one came');
+        await tab.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
         await press(0, South);  // Enter
         await screenIs('runMenu');
         await press(0, Down);

@@ -31,22 +31,39 @@ MonotonicClock& steadyClock() {
 }
 
 RealtimePacer::RealtimePacer(MonotonicClock& clock, PacedHost* host, std::int64_t slackNs, std::int64_t leadNs,
-                             std::int64_t quietLeadNs)
+                             std::int64_t quietLeadNs, PacerLooks looks)
     : clock_(clock),
       host_(host),
       slackNs_(slackNs),
       leadNs_(host ? std::max(leadNs, slackNs) : slackNs),
-      quietLeadNs_(std::max(quietLeadNs, leadNs_)) {
+      quietLeadNs_(std::max(quietLeadNs, leadNs_)),
+      lookEveryNs_(looks.everyNs > 0 ? looks.everyNs : LookEveryNs),
+      hostTakesInOnlyWhileAsleep_(host && looks.hostTakesInOnlyWhileAsleep) {
     restart();
 }
 
 void RealtimePacer::restart() {
-    startNs_ = clock_.nowNs();
+    startNs_ = lastClockNs_ = clock_.nowNs();
     looked_ = false;
     pastLeadAtRest_ = false;
 }
 
-std::int64_t RealtimePacer::realNs() { return clock_.nowNs() - startNs_; }
+std::int64_t RealtimePacer::realNs() {
+    lastClockNs_ = clock_.nowNs();
+    return lastClockNs_ - startNs_;
+}
+
+void RealtimePacer::looked(std::int64_t modelNs) {
+    looked_ = true;
+    lookedAtModelNs_ = modelNs;
+    nextLookAtModelNs_ = modelNs + lookEveryNs_;
+    if (!hostTakesInOnlyWhileAsleep_) return;
+    // Where a sleep may first be due: the host's time, or the work past the
+    // slack (the real clock goes on meanwhile: it is only as far as then).
+    const std::int64_t real = lastClockNs_ - startNs_;
+    for (std::int64_t due : {host_->nextServiceNs(real), real + slackNs_ + 1})
+        if (due > modelNs) nextLookAtModelNs_ = std::min(nextLookAtModelNs_, due);
+}
 
 void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int64_t limitNs) {
     if (real - modelNs <= (holdReal_ ? SleepSlackNs : CatchUpLagNs)) return;
@@ -64,7 +81,7 @@ void RealtimePacer::catchUp(std::int64_t& modelNs, std::int64_t& real, std::int6
 }
 
 void RealtimePacer::afterWork(std::int64_t& modelNs) {
-    if (looked_ && modelNs >= lookedAtModelNs_ && modelNs - lookedAtModelNs_ < LookEveryNs) return;
+    if (looked_ && modelNs >= lookedAtModelNs_ && modelNs < nextLookAtModelNs_) return;
     std::int64_t real = realNs();
     catchUp(modelNs, real, real);
     // An online game keeps to the slack: its work ahead would only wait for
@@ -74,8 +91,7 @@ void RealtimePacer::afterWork(std::int64_t& modelNs) {
     // Past the lead at rest the host has nothing to show, and the sleep that
     // follows wakes for its events: it is serviced after that sleep.
     const bool typed = host_ && !pastLeadAtRest_ && host_->service(real);
-    looked_ = true;
-    lookedAtModelNs_ = modelNs;
+    looked(modelNs);
     // A key come while work leads runs the work on until the game has read
     // it: it reads its keys every pass, and a pass takes less than the slack.
     // What the key changes is shown at once, wherever the work stands.
@@ -123,6 +139,13 @@ void RealtimePacer::holdWhatIsNew(std::int64_t modelNs, std::int64_t& real) {
 }
 
 void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
+    // A wait the real clock has passed needs no sleep, and a host that takes
+    // nothing in while work runs has nothing new for it: it goes by as work.
+    if (hostTakesInOnlyWhileAsleep_ && looked_ && !holdReal_ && !timedSecondRunning_ && modelNs >= lookedAtModelNs_ &&
+        untilNs < nextLookAtModelNs_ && untilNs <= lastClockNs_ - startNs_) {
+        modelNs = std::max(modelNs, untilNs);
+        return;
+    }
     std::int64_t real = realNs();
     catchUp(modelNs, real, untilNs);
     holdWhatIsNew(modelNs, real);
@@ -142,6 +165,7 @@ void RealtimePacer::idle(std::int64_t& modelNs, std::int64_t untilNs) {
     // Never past the wait's end: a line's next steps then find the real
     // clock ahead and go by without sleeping.
     modelNs = std::max(modelNs, std::min(arrivedAt < 0 ? endNs : arrivedAt, untilNs));
+    if (hostTakesInOnlyWhileAsleep_) looked(modelNs);
 }
 
 void RealtimePacer::holdBegins() {

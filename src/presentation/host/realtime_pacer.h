@@ -55,6 +55,21 @@ public:
     virtual bool atRest() { return false; }
 };
 
+// How often work looks at the real clock (and services the host).
+struct PacerLooks {
+    // Work that moved the model clock on by less than this since the real
+    // clock was last read goes on without reading it; 0: RealtimePacer's
+    // LookEveryNs.
+    std::int64_t everyNs = 0;
+    // The host takes nothing in while the program works, only while it
+    // sleeps (a page's one thread: its keys come only on the browser's
+    // turn). Work then also looks where the host's next service time falls,
+    // so a sleep to it starts right there and the picture shows the game
+    // exactly as it stands at its time; and a wait that the real clock, as
+    // last read, has already passed goes by as work does, without a look.
+    bool hostTakesInOnlyWhileAsleep = false;
+};
+
 class RealtimePacer {
 public:
     // Work may run this far ahead of the real clock before the program
@@ -85,8 +100,9 @@ public:
     // program sleeps less often; once the host has something new while the
     // work is past the lead, the host sees it only when the real clock is
     // back within the lead, as if the work had never run further ahead.
+    // `looks`: how often work reads the real clock.
     explicit RealtimePacer(MonotonicClock& clock, PacedHost* host = nullptr, std::int64_t slackNs = SleepSlackNs,
-                           std::int64_t leadNs = 0, std::int64_t quietLeadNs = 0);
+                           std::int64_t leadNs = 0, std::int64_t quietLeadNs = 0, PacerLooks looks = {});
 
     // Model time 0 is now again: for the program's start after a slow set-up.
     void restart();
@@ -115,7 +131,7 @@ public:
     // ahead by more than the slack (and past the host's next service time or
     // ahead by more than the lead), or moves it forward to the real clock
     // when that is ahead by more than the catch-up lag; the host is serviced
-    // first. Within LookEveryNs of the last look, nothing.
+    // first. Within the looks' interval of the last look, nothing.
     void afterWork(std::int64_t& modelNs);
 
     // The program waits until `untilNs`: the model goes there while the
@@ -152,6 +168,11 @@ private:
     // the host; ends the run past the lead once the real clock is within it.
     void holdWhatIsNew(std::int64_t modelNs, std::int64_t& real);
 
+    // The real clock was read, and the host serviced, at `modelNs`: the
+    // next look is due a look's interval on (or at the host's next
+    // service time, for a host that takes nothing in while work runs).
+    void looked(std::int64_t modelNs);
+
     MonotonicClock& clock_;
     PacedHost* host_;
     std::int64_t slackNs_;
@@ -160,8 +181,12 @@ private:
     bool pastLeadAtRest_ = false;  // the work ran on past the lead while the host was at rest
     std::int64_t keyRunToNs_ = 0;  // the model time up to which work runs on for a key
     std::int64_t startNs_ = 0;
+    std::int64_t lookEveryNs_;
+    bool hostTakesInOnlyWhileAsleep_;
     bool looked_ = false;
     std::int64_t lookedAtModelNs_ = 0;  // the model time of the last look
+    std::int64_t nextLookAtModelNs_ = 0;
+    std::int64_t lastClockNs_ = 0;      // the real clock as last read, on `clock_`
     bool holdReal_ = false;
     bool timedSecondRunning_ = false;
     bool waitingForLine_ = false;

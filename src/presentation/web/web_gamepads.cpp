@@ -1,5 +1,7 @@
 #include "presentation/web/web_gamepads.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -11,6 +13,8 @@ namespace shootz {
 namespace {
 
 constexpr int MostPads = 8;
+
+bool padSeen = false;
 
 const PagePad* find(const std::vector<PagePad>& pads, int index) {
     for (const PagePad& pad : pads)
@@ -28,6 +32,10 @@ std::vector<PagePad> pagePads() {
         pads.push_back({read[i * 4], static_cast<unsigned>(read[i * 4 + 1]), read[i * 4 + 2], read[i * 4 + 3]});
     return pads;
 }
+
+void watchForPagePads() { shootz_page_watch_gamepads(); }
+
+bool pagePadsSeen() { return padSeen; }
 
 bool WebGamepads::type(int player, PadButton button, bool repeat, bool typing) {
     if (!typing || !keys_) return false;
@@ -79,3 +87,10 @@ bool WebGamepads::take(const std::vector<PagePad>& pads, std::int64_t nowNs, boo
 }
 
 }  // namespace shootz
+
+// From the page, when it has seen the first pad come: the game's sleep ends,
+// and the host looks at the pads at once (the press that showed it, too).
+extern "C" EMSCRIPTEN_KEEPALIVE void shootz_gamepad_connected() {
+    shootz::padSeen = true;
+    shootz_page_wake();
+}

@@ -3,7 +3,7 @@
 // mapping, played as the window plays SDL's: the same places (pad_players.h),
 // the same stick and repeat (pad_input.h), the same keymap from the game.
 // The API has no events for buttons, so the pads are looked at whenever the
-// host looks after the page.
+// host looks after the page, once the page has seen a pad come.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -43,5 +43,11 @@ private:
 // The pads on the page now, when it has the focus (as the window's pads
 // count only while the window has it).
 std::vector<PagePad> pagePads();
+
+// A browser shows a page its pads only once it has told it of one (an
+// event, at the first press on a pad): until then there are none to read,
+// and the page does not ask. Watches for that; true once it came.
+void watchForPagePads();
+bool pagePadsSeen();
 
 }  // namespace shootz

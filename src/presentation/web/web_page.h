@@ -54,6 +54,9 @@ void shootz_page_show_title(const char* title);
 // Start), the left stick across and up-down from -32768 to 32767. Returns
 // how many.
 int shootz_page_gamepads(int* pads, int most);
+// Tells the program (shootz_gamepad_connected) when the page has seen the
+// first pad come: before that the browser shows it none.
+void shootz_page_watch_gamepads();
 
 // Seconds since the local midnight, with the fraction.
 double shootz_page_seconds_since_midnight();

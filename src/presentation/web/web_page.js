@@ -311,6 +311,16 @@ mergeInto(LibraryManager.library, {
     if (Module.onTitle) Module.onTitle(text);
   },
 
+  // A browser tells a page of its pads, and shows them, only once the
+  // player has pressed something on one; the program is told once.
+  shootz_page_watch_gamepads: function () {
+    var connected = function () {
+      window.removeEventListener('gamepadconnected', connected);
+      Module['_shootz_gamepad_connected']();
+    };
+    window.addEventListener('gamepadconnected', connected);
+  },
+
   // The standard mapping's buttons: 12 to 15 the d-pad, 0 south, 1 east,
   // 9 start; axes 0 and 1 the left stick.
   shootz_page_gamepads: function (pads, most) {

@@ -36,32 +36,59 @@ namespace {
 // the browser compiles the game's outermost function again, for speed, a
 // long pause, once it has been through it often enough).
 constexpr std::int64_t SleepSlackNs = 16'000'000;
-// Work runs on ahead up to the next picture, but no further than this: the
-// game then sleeps once a picture.
-constexpr std::int64_t LeadNs = 24'000'000;
 // The page's frames come this often: a picture goes out at most once in one.
 constexpr std::int64_t FrameNs = 16'666'667;
+// Work runs on ahead up to the next picture, passing frames where the screen
+// is as shown, but no further than this: two frames, and a little for a
+// timer that ends late. The game changes its picture every other frame or
+// so, and then sleeps once a picture.
+constexpr std::int64_t LeadNs = 2 * FrameNs + 6'000'000;
+// Work looks at the clock this often; and where the next picture is due.
+// Keys come only while the game sleeps, so the looks are for the sound
+// handed over and the browser's turn (LongestRunNs).
+constexpr std::int64_t LookEveryNs = 2'000'000;
 // A held game (waitFor, the pause) looks this often whether it may go on.
 constexpr std::int64_t KeyCheckNs = 4'000'000;
 // The browser gets its thread back at least this often, even when the game
 // has no time to sleep: it draws, takes keys and runs its timers only then.
 constexpr std::int64_t LongestRunNs = 16'000'000;
-// Whether the audio output came up or was suspended is looked at this often.
-constexpr std::int64_t OutputCheckNs = 16'000'000;
-// The pads have no events: they are looked at this often while there are
-// any, and at every other look after the page (a sleep's end) otherwise.
+// The pads' buttons have no events: once the page has seen a pad come, they
+// are looked at this often while there are any, and at every other look
+// after the page (a sleep's end) otherwise.
 constexpr std::int64_t PadLookNs = 8'000'000;
 
-// performance.now(), and a sleep that hands the thread to the browser.
+// performance.now(), and a sleep that hands the thread to the browser. The
+// clock is read once a look: the host's service takes the pacer's reading.
 class PageClock : public MonotonicClock {
 public:
-    std::int64_t nowNs() override { return static_cast<std::int64_t>(emscripten_get_now() * 1e6); }
-    void sleepUntilNs(std::int64_t ns) override {
-        double ms = static_cast<double>(ns - nowNs()) / 1e6;
-        emscripten_sleep(static_cast<unsigned>(std::max(0.0, std::ceil(ms))));
-        lastSleepEndNs = nowNs();
+    std::int64_t nowNs() override {
+        lastReadNs_ = static_cast<std::int64_t>(emscripten_get_now() * 1e6);
+        if (sleptSinceRead_) {
+            lastSleepEndNs_ = lastReadNs_;
+            ++sleeps_;
+            sleptSinceRead_ = false;
+        }
+        return lastReadNs_;
     }
-    std::int64_t lastSleepEndNs = 0;
+    void sleepUntilNs(std::int64_t ns) override { sleepFor(ns - nowNs()); }
+    // The clock is not read after it: the next reading is the sleep's end.
+    void sleepFor(std::int64_t ns) {
+        emscripten_sleep(static_cast<unsigned>(std::max<std::int64_t>(0, (ns + 999'999) / 1'000'000)));
+        slept();
+    }
+    // The thread was the browser's: the next reading is the sleep's end.
+    void slept() { sleptSinceRead_ = true; }
+
+    std::int64_t lastReadNs() const { return lastReadNs_; }
+    std::int64_t lastSleepEndNs() const { return lastSleepEndNs_; }
+    // How many sleeps have ended (counted at the reading after each).
+    std::uint64_t sleeps() const { return sleeps_; }
+
+private:
+    std::int64_t lastReadNs_ = 0;
+    std::int64_t lastSleepEndNs_ = 0;
+    std::uint64_t sleeps_ = 0;
+    bool sleptSinceRead_ = false;
 };
 
 // The picture goes to the canvas on the page's own frames, when the game
@@ -74,14 +101,17 @@ public:
           replaying_(options.replaying),
           soundTime_(std::move(options.soundTime)),
           played_(clock_),
-          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this, SleepSlackNs, LeadNs),
+          pacer_(replaying_ ? static_cast<MonotonicClock&>(played_) : clock_, this, SleepSlackNs, LeadNs, 0,
+                 PacerLooks{LookEveryNs, true}),
           palette_(canvasPalette(DefaultPalette)),
           pads_(std::move(options.padKeys)),
           roundInFront_(std::move(options.roundInFront)) {
         emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyDown);
         if (replaying_) emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true, &PageHost::keyUp);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &PageHost::focusLost);
-        clock_.lastSleepEndNs = clock_.nowNs();
+        watchForPagePads();
+        clock_.slept();  // the browser's turn is counted from here
+        clock_.nowNs();
         present();  // black, at once
         pacer_.restart();
     }
@@ -153,7 +183,7 @@ public:
     // The output counts only once it runs (after the first key press).
     SoundDevice* soundDevice() override {
         if (ended_) return nullptr;
-        return audio_.running(soundTicksAt(modelNanoseconds())) ? &audio_ : nullptr;
+        return outputRuns() ? &audio_ : nullptr;
     }
 
     bool paused() const override { return pause_.held(); }
@@ -162,7 +192,7 @@ public:
 
     void waitFor(const std::function<bool()>& done) override {
         while (!done()) {
-            clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
+            clock_.sleepFor(KeyCheckNs);
             service(pacer_.realNs());
         }
     }
@@ -206,16 +236,15 @@ private:
         PageKeyMeaning meaning = meaningOfPageKey(
             {event.key, event.ctrlKey != 0, event.altKey != 0, event.metaKey != 0, event.repeat != 0});
         if (meaning.toggleFullscreen) shootz_page_toggle_fullscreen();
-        if (meaning.pause && pause_.press() == PlayerPause::Press::NotAllowed) title_.say(NoPauseOnline, clock_.nowNs());
+        if (meaning.pause && pause_.press() == PlayerPause::Press::NotAllowed) say(NoPauseOnline);
         if (meaning.volumeDown || meaning.volumeUp) {
             if (meaning.volumeDown)
                 volume_.lower();
             else
                 volume_.raise();
             audio_.setVolume(volume_.level());
-            title_.say(volume_.shown(), clock_.nowNs());
+            say(volume_.shown());
         }
-        showTitle();
         bool own = meaning.toggleFullscreen || meaning.pause || meaning.volumeDown || meaning.volumeUp;
         if (replaying_) return playbackKey(event, true) || own;
         // Keys pressed while the game is held are dropped, as in the window.
@@ -229,11 +258,32 @@ private:
         return own || !meaning.keystrokes.empty();
     }
 
-    void showTitle() {
-        std::string title = title_.at(clock_.nowNs());
+    void say(const std::string& message) {
+        title_.say(message, clock_.nowNs());
+        titleChangesAtNs_ = 0;
+        showTitle(clock_.lastReadNs());
+    }
+
+    // The title changes when something is said, and when that has been
+    // shown long enough: only then is it made again.
+    void showTitle(std::int64_t nowNs) {
+        if (nowNs < titleChangesAtNs_) return;
+        std::string title = title_.at(nowNs);
+        titleChangesAtNs_ = title_.changesAtNs(nowNs);
         if (title == shownTitle_) return;
         shootz_page_show_title(title.c_str());
         shownTitle_ = title;
+    }
+
+    // Whether the audio output runs. It comes up, or is suspended, only on
+    // the browser's turn (a promise, an event of the page's): so it is
+    // asked once after each sleep.
+    bool outputRuns() {
+        if (clock_.sleeps() != outputAskedAtSleep_) {
+            outputAskedAtSleep_ = clock_.sleeps();
+            outputRuns_ = audio_.running(soundTicksAt(modelNanoseconds()));
+        }
+        return outputRuns_;
     }
 
     // The player's pause: nothing of the game runs until the pause key
@@ -245,10 +295,11 @@ private:
         audio_.hold(true);
         showPaused();
         while (pause_.held() && !ended_) {
-            clock_.sleepUntilNs(clock_.nowNs() + KeyCheckNs);
-            pads_.take(pagePads(), clock_.nowNs(), false);
+            clock_.sleepFor(KeyCheckNs);
+            const std::int64_t nowNs = clock_.nowNs();
+            if (pagePadsSeen()) pads_.take(pagePads(), nowNs, false);
             if (outputChanged()) showPaused();
-            showTitle();
+            showTitle(nowNs);
         }
         audio_.hold(false);
         pacer_.holdEnds();
@@ -273,29 +324,28 @@ private:
         return key == "Escape" || key == "Esc" || key == " " || key == "Tab";
     }
 
+    // Right after the pacer has read the clock (`realNs`): the host takes
+    // that reading instead of its own.
     bool service(std::int64_t realNs) override {
         if (endAsked_) {
             endAsked_ = false;
             endProgram();
         }
         if (replaying_ && soundTime_) audio_.follow(soundTime_(), played_.speed() != 1);
-        if (clock_.nowNs() - clock_.lastSleepEndNs >= LongestRunNs) {
-            clock_.sleepUntilNs(clock_.nowNs());
+        if (clock_.lastReadNs() - clock_.lastSleepEndNs() >= LongestRunNs) {
+            clock_.sleepFor(0);
             realNs = pacer_.realNs();
         }
-        if (!ended_ && realNs >= nextPadLookNs_) {
+        if (!ended_ && pagePadsSeen() && realNs >= nextPadLookNs_) {
             std::vector<PagePad> pads = pagePads();
-            if (pads_.take(pads, clock_.nowNs(), !pause_.held())) typed_ = true;
+            if (pads_.take(pads, clock_.lastReadNs(), !pause_.held())) typed_ = true;
             padsThere_ = !pads.empty();
             nextPadLookNs_ = realNs + PadLookNs;
         }
         if (!ended_ && pause_.held()) holdWhilePaused();
-        showTitle();
+        showTitle(clock_.lastReadNs());
         if (!ended_) {
-            if (realNs >= nextOutputCheckNs_) {
-                audio_.running(soundTicksAt(modelNanoseconds()));  // it may have come up, or been suspended
-                nextOutputCheckNs_ = realNs + OutputCheckNs;
-            }
+            outputRuns();
             audio_.handOverQueue();
             showIfDue(realNs);
         }
@@ -306,26 +356,49 @@ private:
     }
 
     // The next picture, the pads and the title's messages have deadlines.
+    // Asked right after the pacer has read the clock (`realNs`).
     std::int64_t nextServiceNs(std::int64_t realNs) override {
+        passFramesAsShown();
         std::int64_t next = shown_.drawnSince() ? nextPictureNs_ : NoDeadline;
         if (padsThere_) next = std::min(next, nextPadLookNs_);
-        std::int64_t nowNs = clock_.nowNs();
+        std::int64_t nowNs = clock_.lastReadNs();
         std::int64_t titleAt = title_.changesAtNs(nowNs);
         if (titleAt != NoDeadline) next = std::min(next, realNs + (titleAt - nowNs));
         return next;
     }
 
-    // The start-up count took the real clock back: so is the next picture's time.
-    void realClockTakenBack(std::int64_t ns) override { nextPictureNs_ -= ns; }
+    // Work that has reached the next picture's time with the screen as it
+    // is shown has nothing to show then: that frame goes by, and the next
+    // picture is due at the first frame past the work, so the game sleeps
+    // once a picture and not once a frame. The screen is compared once a
+    // frame at most.
+    void passFramesAsShown() {
+        const std::int64_t modelNs = modelNanoseconds();
+        if (modelNs < nextPictureNs_ || nextPictureNs_ == pictureDueAtNs_ || !shown_.drawnSince()) return;
+        if (!shown_.isLatest()) {
+            pictureDueAtNs_ = nextPictureNs_;  // it differs: shown at that time
+            return;
+        }
+        const std::int64_t frameNs = FrameNs * std::max(played_.speed(), 1);
+        nextPictureNs_ += ((modelNs - nextPictureNs_) / frameNs + 1) * frameNs;
+    }
 
+    // The start-up count took the real clock back: so is the next picture's time.
+    void realClockTakenBack(std::int64_t ns) override {
+        nextPictureNs_ -= ns;
+        pictureDueAtNs_ -= ns;
+    }
+
+    // Right after the pacer has read `clock`.
     void waitUntil(MonotonicClock& clock, std::int64_t clockNs) override {
-        double ms = static_cast<double>(clockNs - clock.nowNs()) / 1e6;
+        const std::int64_t nowNs = replaying_ ? clock.nowNs() : clock_.lastReadNs();
+        double ms = static_cast<double>(clockNs - nowNs) / 1e6;
         if (ms <= 0) return;
         // A replay's clock runs faster than the real one, or stands while paused.
         if (replaying_)
             ms = played_.speed() == 0 ? static_cast<double>(PlaybackClock::PausedSliceNs) / 1e6 : ms / played_.speed();
         shootz_page_wait(static_cast<int>(std::min(std::ceil(ms), 1e9)));
-        clock_.lastSleepEndNs = clock_.nowNs();
+        clock_.slept();
     }
 
     // A picture goes out at most once a frame, and only when it differs
@@ -403,8 +476,11 @@ private:
     bool typed_ = false;
     bool ended_ = false;
     bool padsThere_ = false;
-    std::int64_t nextOutputCheckNs_ = 0;
+    std::uint64_t outputAskedAtSleep_ = 0;
+    bool outputRuns_ = false;
+    std::int64_t titleChangesAtNs_ = 0;
     std::int64_t nextPictureNs_ = 0;
+    std::int64_t pictureDueAtNs_ = -1;  // the next picture's time, once the screen was found to differ then
     std::int64_t nextPadLookNs_ = 0;
     ShownPicture shown_;  // what the canvas shows
     PixelSize output_;

@@ -430,6 +430,71 @@ TEST_F(QuietLeadTest, WhatAKeyChangesIsShownAtOnce) {
     EXPECT_EQ(host.services.back(), 5 * Ms);
 }
 
+// A page's pacer: its host takes nothing in while work runs (its keys come
+// only while the program sleeps), so work looks at the clock a few times a
+// picture, and right where a sleep may begin.
+struct PageLooksTest : ::testing::Test {
+    static constexpr std::int64_t StepNs = 100'000;  // the work's operations
+    FakeClock clock;
+    WakingHost host;
+    RealtimePacer pacer{clock, &host, 16 * Ms, 40 * Ms, 0, PacerLooks{2 * Ms, true}};
+    void SetUp() override { host.startNs = clock.now; }
+    // Works on from `model` to `toNs` step by step; the model times of the
+    // looks (the host serviced), and of the step that slept (-1: none).
+    std::vector<std::int64_t> work(std::int64_t& model, std::int64_t toNs, std::int64_t& sleptAtNs) {
+        return work(pacer, model, toNs, sleptAtNs);
+    }
+    std::vector<std::int64_t> work(RealtimePacer& paced, std::int64_t& model, std::int64_t toNs,
+                                   std::int64_t& sleptAtNs) {
+        std::vector<std::int64_t> looks;
+        sleptAtNs = -1;
+        for (; model <= toNs; model += StepNs) {
+            const std::size_t services = host.services.size();
+            const std::int64_t real = clock.now;
+            paced.afterWork(model);
+            if (host.services.size() > services) looks.push_back(model);
+            if (clock.now > real && sleptAtNs < 0) sleptAtNs = model;
+        }
+        return looks;
+    }
+};
+
+TEST_F(PageLooksTest, WorkLooksEveryIntervalAndWhereTheHostsTimeFalls) {
+    host.pictureAtNs = 5'300'000;
+    std::int64_t model = 0, sleptAt = 0;
+    EXPECT_EQ(work(model, 8 * Ms, sleptAt), (std::vector<std::int64_t>{0, 2 * Ms, 4 * Ms, 5'300'000, 7'300'000}));
+    EXPECT_EQ(sleptAt, -1);  // within the slack
+}
+
+TEST_F(PageLooksTest, ASleepBeginsRightWhereTheWorkMayFirstSleep) {
+    struct Case {
+        std::int64_t pictureAtNs, sleepsAt, wakesAt;
+    };
+    for (Case c : {Case{20'050'000, 20'100'000, 20'050'000},  // the work past the picture's time
+                   Case{10 * Ms, 16'100'000, 10 * Ms}}) {     // past the slack, the picture behind it
+        RealtimePacer fresh{clock, &host, 16 * Ms, 40 * Ms, 0, PacerLooks{2 * Ms, true}};
+        host.startNs = clock.now;
+        host.pictureAtNs = c.pictureAtNs;
+        std::int64_t model = 0, sleptAt = 0;
+        work(fresh, model, c.sleepsAt, sleptAt);
+        EXPECT_EQ(sleptAt, c.sleepsAt) << c.pictureAtNs;
+        EXPECT_EQ(fresh.realNs(), c.wakesAt) << c.pictureAtNs;
+    }
+}
+
+TEST_F(PageLooksTest, WaitsTheRealClockHasPassedGoByWithoutALookOfTheirOwn) {
+    clock.now += 40 * Ms;  // a long sleep ended: the line's next steps are behind the real clock
+    std::int64_t model = 0;
+    pacer.afterWork(model);
+    for (int step = 0; step < 10; ++step) pacer.idle(model, model + 1 * Ms);
+    EXPECT_EQ(model, 10 * Ms);
+    EXPECT_EQ(host.services.size(), 6u);  // one every 2 ms of the model's
+    EXPECT_TRUE(host.waits.empty());
+    pacer.idle(model, 41 * Ms);  // ahead of the real clock: a look, and a sleep
+    EXPECT_EQ(model, 41 * Ms);
+    EXPECT_EQ(pacer.realNs(), 41 * Ms);
+}
+
 TEST(RealtimePacerWithoutHost, SleepsInSlicesOfAtMostAFrame) {
     FakeClock clock;
     RealtimePacer pacer(clock);
